@@ -1,0 +1,345 @@
+#include "jsonldpreprocessor_p.h"
+#include "jsonldfilterengine_p.h"
+#include "schemaorg_p.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace Trivaro::JsonLdPreprocessor {
+
+void unwrapSingleElementArray(QJsonObject &obj, const char *key)
+{
+    const auto name = QLatin1String(key);
+    const auto value = obj.value(name);
+    if (value.isArray() && !value.toArray().isEmpty()) {
+        obj.insert(name, value.toArray().first());
+    }
+}
+
+// A lone action object counts as a list of one, so that it is kept next to the new action.
+static QJsonArray valueAsArray(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        return value.toArray();
+    }
+    if (value.isObject()) {
+        return QJsonArray{value};
+    }
+    return {};
+}
+
+void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionType, bool removeSource)
+{
+    const auto name = QLatin1String(key);
+    const auto url = obj.value(name);
+    if (url.isNull() || url.isUndefined()) {
+        return;
+    }
+    const auto type = QLatin1String(actionType);
+    QJsonArray actions = valueAsArray(obj.value(QLatin1String("potentialAction")));
+    for (const auto &action : std::as_const(actions)) {
+        if (JsonLd::bareTypeName(action.toObject()) == type) {
+            return;
+        }
+    }
+    actions.push_back(QJsonObject{{QStringLiteral("@type"), type}, {QStringLiteral("target"), url}});
+    obj.insert(QStringLiteral("potentialAction"), actions);
+    if (removeSource) {
+        obj.remove(name);
+    }
+}
+
+static void unwrapEventLocation(QJsonObject &obj)
+{
+    unwrapSingleElementArray(obj, "location");
+}
+
+static void dateOnlyDepartureToDay(QJsonObject &obj)
+{
+    if (obj.value(QLatin1String("departureTime")).toString().size() == 10) {
+        JsonLd::moveProperty(obj, "departureTime", "departureDay");
+    }
+}
+
+static void convertAcceptsReservations(QJsonObject &obj)
+{
+    const auto value = obj.value(QLatin1String("acceptsReservations"));
+    if (!value.isString()) {
+        return;
+    }
+    const auto text = value.toString();
+    if (text == QLatin1String("Yes")) {
+        obj.insert(QStringLiteral("acceptsReservations"), true);
+    } else if (text == QLatin1String("No")) {
+        obj.insert(QStringLiteral("acceptsReservations"), false);
+    } else {
+        urlPropertyToAction(obj, "acceptsReservations", "ReserveAction", true);
+    }
+}
+
+static void flattenAddressCountry(QJsonObject &obj)
+{
+    const auto country = obj.value(QLatin1String("addressCountry"));
+    if (country.isObject()) {
+        obj.insert(QStringLiteral("addressCountry"), country.toObject().value(QLatin1String("name")));
+    }
+}
+
+static constexpr JsonLdFilterEngine::TypeMapping typeMappings[] = {
+    {"AutoDealer", "LocalBusiness"},
+    {"AutoRepair", "LocalBusiness"},
+    {"AutomotiveBusiness", "LocalBusiness"},
+    {"Bakery", "FoodEstablishment"},
+    {"BarOrPub", "FoodEstablishment"},
+    {"BedAndBreakfast", "LodgingBusiness"},
+    {"Brewery", "FoodEstablishment"},
+    {"BusStop", "BusStation"},
+    {"BusinessEvent", "Event"},
+    {"CafeOrCoffeeShop", "FoodEstablishment"},
+    {"Campground", "LodgingBusiness"},
+    {"ChildrensEvent", "Event"},
+    {"ComedyEvent", "Event"},
+    {"ComputerStore", "LocalBusiness"},
+    {"DanceEvent", "Event"},
+    {"Distillery", "FoodEstablishment"},
+    {"EditAction", "UpdateAction"},
+    {"EducationEvent", "Event"},
+    {"ElectronicsStore", "LocalBusiness"},
+    {"EntertainmentBusiness", "LocalBusiness"},
+    {"ExhibitionEvent", "Event"},
+    {"FastFoodRestaurant", "FoodEstablishment"},
+    {"Festival", "Event"},
+    {"HobbyShop", "LocalBusiness"},
+    {"HomeAndConstructionBusiness", "LocalBusiness"},
+    {"Hostel", "LodgingBusiness"},
+    {"Hotel", "LodgingBusiness"},
+    {"IceCreamShop", "FoodEstablishment"},
+    {"LiteraryEvent", "Event"},
+    {"Motel", "LodgingBusiness"},
+    {"MovieTheater", "LocalBusiness"},
+    {"MusicEvent", "Event"},
+    {"Resort", "LodgingBusiness"},
+    {"Restaurant", "FoodEstablishment"},
+    {"SaleEvent", "Event"},
+    {"ScreeningEvent", "Event"},
+    {"SocialEvent", "Event"},
+    {"SportsEvent", "Event"},
+    {"Store", "LocalBusiness"},
+    {"TheaterEvent", "Event"},
+    {"VisualArtsEvent", "Event"},
+    {"Winery", "FoodEstablishment"},
+};
+static_assert(Internal::isSortedByFirstColumn(typeMappings, Internal::Order::StrictlyAscending));
+
+static constexpr JsonLdFilterEngine::TypeFilter typeFilters[] = {
+    {"Event", unwrapEventLocation},
+    {"Flight", dateOnlyDepartureToDay},
+    {"FoodEstablishment", convertAcceptsReservations},
+    {"PostalAddress", flattenAddressCountry},
+};
+static_assert(Internal::isSortedByFirstColumn(typeFilters, Internal::Order::StrictlyAscending));
+
+static constexpr JsonLdFilterEngine::PropertyMapping propertyMappings[] = {
+    {"BusTrip", "arrivalStation", "arrivalBusStop"},
+    {"BusTrip", "busCompany", "provider"},
+    {"BusTrip", "departureStation", "departureBusStop"},
+    {"Flight", "provider", "airline"},
+    {"LodgingReservation", "checkinDate", "checkinTime"},
+    {"LodgingReservation", "checkoutDate", "checkoutTime"},
+    {"ProgramMembership", "program", "programName"},
+    {"ProgramMembership", "memberNumber", "membershipNumber"},
+    {"TrainTrip", "trainCompany", "provider"},
+};
+static_assert(Internal::isSortedByFirstColumn(propertyMappings, Internal::Order::Ascending));
+
+static void moveTicketTokenIntoTicket(QJsonObject &res)
+{
+    const auto token = res.value(QLatin1String("ticketToken")).toString();
+    if (token.isEmpty()) {
+        return;
+    }
+    QJsonObject ticket = res.value(QLatin1String("reservedTicket")).toObject();
+    if (ticket.contains(QLatin1String("ticketToken"))) {
+        return;
+    }
+    if (ticket.isEmpty()) {
+        ticket.insert(QStringLiteral("@type"), QStringLiteral("Ticket"));
+    }
+    ticket.insert(QStringLiteral("ticketToken"), token);
+    res.insert(QStringLiteral("reservedTicket"), ticket);
+    res.remove(QStringLiteral("ticketToken"));
+}
+
+// "http://schema.org/Cancelled" becomes "http://schema.org/ReservationCancelled", the key of our enumeration.
+static void qualifyReservationStatus(QJsonObject &res)
+{
+    QString status = res.value(QLatin1String("reservationStatus")).toString();
+    if (status.isEmpty() || status.contains(QLatin1String("/Reservation"))) {
+        return;
+    }
+    status.replace(SchemaOrg::Prefix, SchemaOrg::Prefix + QLatin1String("Reservation"));
+    res.insert(QStringLiteral("reservationStatus"), status);
+}
+
+static void rewriteReservation(QJsonObject &res)
+{
+    moveTicketTokenIntoTicket(res);
+    qualifyReservationStatus(res);
+    JsonLd::moveProperty(res, "programMembership", "programMembershipUsed");
+    JsonLd::moveProperty(res, "action", "potentialAction");
+    urlPropertyToAction(res, "cancelReservationUrl", "CancelAction", true);
+    urlPropertyToAction(res, "checkinUrl", "CheckInAction", true);
+    urlPropertyToAction(res, "modifyReservationUrl", "UpdateAction", true);
+    urlPropertyToAction(res, "ticketDownloadUrl", "DownloadAction", true);
+    urlPropertyToAction(res, "url", "ViewAction", false);
+    JsonLd::moveProperty(res, "reservationId", "reservationNumber");
+    JsonLd::moveProperty(res, "Url", "url");
+}
+
+static void mergeMainEntityOfPage(QJsonObject &obj)
+{
+    const auto mainEntity = obj.value(QLatin1String("mainEntityOfPage")).toObject();
+    if (mainEntity.isEmpty()) {
+        return;
+    }
+    obj.remove(QStringLiteral("mainEntityOfPage"));
+    for (auto it = mainEntity.begin(); it != mainEntity.end(); ++it) {
+        if (!it.key().startsWith(QLatin1Char('@')) && !obj.contains(it.key())) {
+            obj.insert(it.key(), it.value());
+        }
+    }
+}
+
+static bool listsDesktopWebPlatform(const QJsonObject &target)
+{
+    const QString desktop = SchemaOrg::Prefix + QLatin1String("DesktopWebPlatform");
+    const auto platform = target.value(QLatin1String("actionPlatform"));
+    const QJsonArray platforms = platform.isArray() ? platform.toArray() : QJsonArray{platform};
+    for (const auto &p : platforms) {
+        if (p.toString() == desktop) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first target with a valid URL template wins, unless a later one is meant for desktop browsers.
+static void simplifyActionTarget(QJsonObject &action)
+{
+    const auto target = action.value(QLatin1String("target"));
+    const QJsonArray targets = target.isArray() ? target.toArray() : target.isObject() ? QJsonArray{target} : QJsonArray{};
+    QString url;
+    for (const auto &t : targets) {
+        const auto targetObj = t.toObject();
+        if (!url.isEmpty() && !listsDesktopWebPlatform(targetObj)) {
+            continue;
+        }
+        const QUrl candidate(targetObj.value(QLatin1String("urlTemplate")).toString(), QUrl::TolerantMode);
+        if (candidate.isValid()) {
+            url = candidate.toString();
+        }
+    }
+    if (!url.isEmpty()) {
+        action.insert(QStringLiteral("target"), url);
+    } else {
+        JsonLd::moveProperty(action, "url", "target");
+    }
+}
+
+static void normalizePotentialActions(QJsonObject &obj)
+{
+    const auto it = obj.constFind(QLatin1String("potentialAction"));
+    if (it == obj.constEnd()) {
+        return;
+    }
+    QJsonArray actions = it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+    for (auto actionIt = actions.begin(); actionIt != actions.end(); ++actionIt) {
+        QJsonObject action = (*actionIt).toObject();
+        simplifyActionTarget(action);
+        *actionIt = action;
+    }
+    obj.insert(QStringLiteral("potentialAction"), actions);
+}
+
+static void unwrapImage(QJsonObject &obj)
+{
+    unwrapSingleElementArray(obj, "image");
+    const auto image = obj.value(QLatin1String("image"));
+    if (image.isObject() && JsonLd::bareTypeName(image.toObject()) == QLatin1String("ImageObject")) {
+        obj.insert(QStringLiteral("image"), image.toObject().value(QLatin1String("url")));
+    }
+}
+
+static const JsonLdFilterEngine &importFilterEngine()
+{
+    static const JsonLdFilterEngine engine = [] {
+        JsonLdFilterEngine e;
+        e.setTypeMappings(typeMappings);
+        e.setTypeFilters(typeFilters);
+        e.setPropertyMappings(propertyMappings);
+        return e;
+    }();
+    return engine;
+}
+
+static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
+{
+    const auto reservationFor = obj.value(QLatin1String("reservationFor"));
+    if (!reservationFor.isArray() || reservationFor.toArray().isEmpty()) {
+        result.push_back(obj);
+        return;
+    }
+    // Without the array in the template each copy stays small, so the cost is linear in the input.
+    obj.remove(QStringLiteral("reservationFor"));
+    for (const auto &element : reservationFor.toArray()) {
+        QJsonObject copy = obj;
+        copy.insert(QStringLiteral("reservationFor"), element);
+        result.push_back(copy);
+    }
+}
+
+static QStringList typeList(const QJsonObject &obj)
+{
+    const auto type = obj.value(QLatin1String("@type"));
+    if (type.isString()) {
+        return {type.toString()};
+    }
+    QStringList types;
+    for (const auto &t : type.toArray()) {
+        if (t.isString()) {
+            types.push_back(t.toString());
+        }
+    }
+    return types;
+}
+
+QJsonArray normalize(const QJsonObject &obj)
+{
+    QJsonArray result;
+    const auto types = typeList(obj);
+    if (types.isEmpty()) {
+        for (const auto &element : obj.value(QLatin1String("@graph")).toArray()) {
+            for (const auto &normalized : normalize(element.toObject())) {
+                result.push_back(normalized);
+            }
+        }
+        return result;
+    }
+
+    for (const auto &type : types) {
+        QJsonObject copy = obj;
+        copy.insert(QStringLiteral("@type"), type);
+        importFilterEngine().filterRecursive(copy);
+        mergeMainEntityOfPage(copy);
+        if (type.endsWith(QLatin1String("Reservation"))) {
+            rewriteReservation(copy);
+        }
+        normalizePotentialActions(copy);
+        unwrapImage(copy);
+        appendPerReservationFor(result, copy);
+    }
+    return result;
+}
+
+}

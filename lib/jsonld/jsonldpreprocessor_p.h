@@ -1,0 +1,25 @@
+#pragma once
+
+#include "trivaro_export.h"
+
+class QJsonArray;
+class QJsonObject;
+
+namespace Trivaro {
+
+/// Rewrites JSON-LD found in documents (the whole schema.org vocabulary, older property names,
+/// arrays where one value is meant, URL properties instead of actions) onto the library's types.
+namespace JsonLdPreprocessor {
+
+/// Normalises one top-level object; may split it into several (type lists, "@graph",
+/// several "reservationFor" elements).
+TRIVARO_EXPORT QJsonArray normalize(const QJsonObject &obj);
+
+/// Replaces a non-empty array under @p key by its first element.
+TRIVARO_EXPORT void unwrapSingleElementArray(QJsonObject &obj, const char *key);
+/// Turns the URL under @p key into a "potentialAction" entry of type @p actionType,
+/// unless an action of that type is already there.
+TRIVARO_EXPORT void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionType, bool removeSource);
+
+}
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "trivaro_export.h"
+
+#include <QString>
+
+class QByteArray;
+
+namespace Trivaro {
+
+/// Text normalisation shared by the comparisons of names that arrive in different spellings.
+/// Texts are handled as UTF-16 code units; surrogate pairs are not combined.
+namespace TextUtil {
+
+/// Case folded, with Latin diacritics removed and Latin compatibility forms (ligatures) expanded.
+TRIVARO_EXPORT QString foldForComparison(QStringView text);
+/// Lower-case umlauts written as two letters ("ü" as "ue"), other diacritics removed.
+TRIVARO_EXPORT QString expandUmlauts(QStringView text);
+/// True when the text has an upper-case letter but not only upper-case letters.
+TRIVARO_EXPORT bool hasMixedCase(QStringView text);
+/// Length of the longest run of consecutive upper-case letters.
+TRIVARO_EXPORT int maxUpperCaseRun(QStringView text);
+/// Case-insensitive length of the common prefix, relative to the longer text (0 to 1).
+TRIVARO_EXPORT float commonPrefixRatio(QStringView lhs, QStringView rhs);
+/// The better of two spellings of one name: non-ASCII over ASCII, mixed over single case, longer over shorter.
+TRIVARO_EXPORT QStringView preferredSpelling(QStringView lhs, QStringView rhs);
+/// HTML character entities resolved, then leading, trailing and repeated whitespace removed.
+TRIVARO_EXPORT QString resolveEntitiesAndSimplify(QStringView text);
+/// True when @p data, after leading ASCII whitespace, starts with @p prefix and has more bytes after it.
+TRIVARO_EXPORT bool hasPrefixAfterWhitespace(const QByteArray &data, const char *prefix);
+
+}
+}
