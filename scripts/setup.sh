@@ -31,6 +31,7 @@ trivaro_install_packages() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Parallel jobs for building and testing; TRIVARO_JOBS overrides the number of processors.
 trivaro_jobs() {
-    nproc 2>/dev/null || echo 4
+    echo "${TRIVARO_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 }
