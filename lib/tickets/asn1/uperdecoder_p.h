@@ -1,0 +1,88 @@
+#pragma once
+
+#include "bitview_p.h"
+#include "trivaro_export.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QMetaEnum>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace Trivaro {
+
+/// Reader of ASN.1 unaligned PER (X.691) primitives over a BitView.
+/// It never stops on bad data: errors are recorded (the last one wins) and reading goes on at
+/// the advanced offset, so callers check hasError() once when they are done.
+class TRIVARO_EXPORT UPERDecoder
+{
+public:
+    explicit UPERDecoder(BitView data);
+
+    const BitView &view() const;
+    /// The current bit position, where the next read starts.
+    int offset() const;
+    void seek(int offset);
+
+    bool readBoolean();
+    /// A number constrained to min..max, in as many bits as max - min needs.
+    int64_t readConstrainedWholeNumber(int64_t minimum, int64_t maximum);
+    int64_t readUnconstrainedWholeNumber();
+    int readLengthDeterminant();
+
+    /// @p count characters of 7 bits each.
+    QByteArray readIA5String(int count);
+    /// A character count from a length determinant, then the characters.
+    QByteArray readIA5String();
+    /// A size-constrained IA5String: a count in the bits that max - min needs.
+    QByteArray readIA5String(int minimumSize, int maximumSize);
+    /// Text up to the first zero octet; empty but never null.
+    QString readUtf8String();
+    QByteArray readOctetString();
+
+    QList<int> readSequenceOfConstrainedWholeNumber(int64_t minimum, int64_t maximum);
+    QList<int> readSequenceOfUnconstrainedWholeNumber();
+    QByteArrayList readSequenceOfIA5String();
+    QStringList readSequenceOfUtf8String();
+
+    /// The value declared at the index read, -1 for an index past the declared values; @p T
+    /// must have a fixed underlying type (e.g. `enum E : int`) to hold -1.
+    template <typename T>
+    T readEnumerated()
+    {
+        const auto metaEnum = QMetaEnum::fromType<T>();
+        const auto index = readConstrainedWholeNumber(0, metaEnum.keyCount() - 1);
+        if (index >= metaEnum.keyCount()) {
+            return static_cast<T>(-1);
+        }
+        return static_cast<T>(metaEnum.value(int(index)));
+    }
+
+    template <typename T>
+    T readExtensibleEnumerated()
+    {
+        if (readBoolean()) {
+            setError("CHOICE with extension marker set not implemented.");
+            return static_cast<T>(0);
+        }
+        return readEnumerated<T>();
+    }
+
+    /// Records @p message with the current offset, replacing any earlier error.
+    void setError(const char *message);
+    bool hasError() const;
+    QByteArray errorMessage() const;
+
+private:
+    uint64_t readBits(int count);
+    void advance(int64_t bits);
+
+    BitView m_view;
+    int m_offset = 0;
+    QByteArray m_error;
+};
+
+}
