@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 
 using namespace Trivaro;
 
@@ -120,25 +119,23 @@ std::optional<QByteArray> payloadNumber(const QByteArray &digits, int maximumSiz
         }
     }
 
-    std::vector<unsigned char> littleEndian;
-    for (auto it = digits.crbegin(); it != digits.crend() && int(littleEndian.size()) <= maximumSize; ++it) {
-        unsigned int carry = static_cast<unsigned int>(*it - 'A');
+    QByteArray littleEndian;
+    for (auto it = digits.crbegin(); it != digits.crend() && littleEndian.size() <= maximumSize; ++it) {
+        auto carry = static_cast<unsigned int>(*it - 'A');
         for (auto &byte : littleEndian) {
-            const auto value = byte * 26u + carry;
-            byte = static_cast<unsigned char>(value & 0xFF);
+            const auto value = static_cast<unsigned char>(byte) * 26u + carry;
+            byte = static_cast<char>(value & 0xFF);
             carry = value >> 8;
         }
         for (; carry; carry >>= 8) {
-            littleEndian.push_back(static_cast<unsigned char>(carry & 0xFF));
+            littleEndian.append(static_cast<char>(carry & 0xFF));
         }
     }
-    QByteArray number(int(littleEndian.size()), '\0');
-    std::copy(littleEndian.begin(), littleEndian.end(), number.begin());
-    return number;
+    return littleEndian;
 }
 
-// The ticket stores the ciphertext's bytes in reverse order. Padding to the key size before
-// reversing keeps low-order zero bytes of the ciphertext, which the shortest form would drop.
+// The ticket holds the ciphertext's bytes in reverse order, so its trailing zero bytes are
+// leading zeros of the number: padding to the key size restores them.
 QByteArray ciphertextForKey(const QByteArray &littleEndianNumber, int keySize)
 {
     QByteArray ciphertext(littleEndianNumber);
