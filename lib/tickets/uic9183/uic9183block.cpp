@@ -22,6 +22,7 @@ Uic9183Block::Uic9183Block(const QByteArray &data, int offset)
     }
     m_data = data;
     m_offset = offset;
+    m_size = length;
 }
 
 Uic9183Block::Uic9183Block(const Uic9183Block &other) = default;
@@ -30,6 +31,7 @@ Uic9183Block::Uic9183Block(const Uic9183Block &other) = default;
 Uic9183Block::Uic9183Block(Uic9183Block &&other) noexcept
     : m_data(std::exchange(other.m_data, QByteArray()))
     , m_offset(std::exchange(other.m_offset, 0))
+    , m_size(std::exchange(other.m_size, 0))
 {
 }
 
@@ -41,6 +43,7 @@ Uic9183Block &Uic9183Block::operator=(Uic9183Block &&other) noexcept
 {
     m_data = std::exchange(other.m_data, QByteArray());
     m_offset = std::exchange(other.m_offset, 0);
+    m_size = std::exchange(other.m_size, 0);
     return *this;
 }
 
@@ -66,7 +69,7 @@ int Uic9183Block::version() const
 
 int Uic9183Block::size() const
 {
-    return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_data, m_offset + 8, 4);
+    return m_size;
 }
 
 const char *Uic9183Block::content() const

@@ -50,6 +50,8 @@ public:
 private:
     QByteArray m_data;
     int m_offset = 0;
+    // Read once: every field access of the record views needs it.
+    int m_size = 0;
 };
 
 }
