@@ -1,5 +1,6 @@
 #include "support/uic9183builder.h"
 #include "tickets/uic9183/rct2ticket.h"
+#include "tickets/uic9183/rct2ticket_p.h"
 #include "tickets/uic9183/uic9183block.h"
 #include "tickets/uic9183/uic9183ticketlayout.h"
 
@@ -135,6 +136,23 @@ private Q_SLOTS:
         QFETCH(QString, cell);
         QFETCH(QDate, date);
         QCOMPARE(ticketOf({{3, 1, 1, 48, cell}}).firstDayOfValidity(), date);
+    }
+
+    void testPrintedDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("four-digit year") << QStringLiteral("23.01.2024 08:00") << QDate(2024, 1, 23);
+        QTest::newRow("two-digit year") << QStringLiteral("23.01.24") << QDate(2024, 1, 23);
+        QTest::newRow("two-digit year, more text") << QStringLiteral("23.01.24 BIS") << QDate(2024, 1, 23);
+        QTest::newRow("not a date") << QStringLiteral("BIS 23.01.24") << QDate();
+    }
+
+    void testPrintedDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(Rct2TicketUtil::readPrintedDate(text), date);
     }
 
     void testJourneyTime_data()

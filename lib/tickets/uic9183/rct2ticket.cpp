@@ -1,4 +1,5 @@
 #include "rct2ticket.h"
+#include "rct2ticket_p.h"
 
 #include "uic9183ticketlayout.h"
 
@@ -15,7 +16,7 @@ class Rct2TicketPrivate : public QSharedData
 public:
     QDate firstDayOfValidity() const;
     Rct2Ticket::Type type() const;
-    QDateTime journeyTime(int dateRow, int dateColumn, int timeColumn) const;
+    QDateTime journeyTime(int row, int dateColumn, int timeColumn) const;
     QString station(int row, int column, int width) const;
     QString trimmedText(int row, int column, int width) const;
     QRegularExpressionMatch reservationLineMatch() const;
@@ -150,6 +151,17 @@ void Rct2Ticket::setContextDate(const QDateTime &contextDateTime)
     d->contextDateTime = contextDateTime;
 }
 
+QDate Rct2TicketUtil::readPrintedDate(QStringView text)
+{
+    const auto date = QDate::fromString(text.left(10).toString(), QStringLiteral("dd.MM.yyyy"));
+    if (date.isValid()) {
+        return date;
+    }
+    // Two-digit years read as 19xx.
+    const auto shortDate = QDate::fromString(text.left(8).toString(), QStringLiteral("dd.MM.yy"));
+    return shortDate.isValid() && shortDate.year() < 2000 ? shortDate.addYears(100) : shortDate;
+}
+
 QDate Rct2TicketPrivate::firstDayOfValidity() const
 {
     const auto text = layout.text(3, 1, 48, 1);
@@ -157,18 +169,9 @@ QDate Rct2TicketPrivate::firstDayOfValidity() const
     if (firstDigit == text.end()) {
         return {};
     }
-    const auto dateText = text.midRef(int(std::distance(text.begin(), firstDigit)));
-
-    auto date = QDate::fromString(dateText.left(10).toString(), QStringLiteral("dd.MM.yyyy"));
-    if (date.isValid()) {
-        return date;
-    }
-    // Two-digit years read as 19xx.
-    date = QDate::fromString(dateText.left(8).toString(), QStringLiteral("dd.MM.yy"));
-    if (date.isValid()) {
-        return date.year() < 2000 ? date.addYears(100) : date;
-    }
-    return QDate::fromString(dateText.left(4).toString(), QStringLiteral("yyyy"));
+    const auto dateText = QStringView(text).mid(std::distance(text.begin(), firstDigit));
+    const auto date = Rct2TicketUtil::readPrintedDate(dateText);
+    return date.isValid() ? date : QDate::fromString(dateText.left(4).toString(), QStringLiteral("yyyy"));
 }
 
 Rct2Ticket::Type Rct2TicketPrivate::type() const

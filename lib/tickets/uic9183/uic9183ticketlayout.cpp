@@ -100,32 +100,35 @@ Uic9183TicketLayoutField Uic9183TicketLayoutField::next() const
     return {};
 }
 
-int Uic9183TicketLayoutField::effectiveHeight() const
+// Height 0 and 1 both cover one row.
+static int effectiveHeight(const Uic9183TicketLayoutField &field)
 {
-    return std::max(1, height());
+    return std::max(1, field.height());
 }
 
-int Uic9183TicketLayoutField::effectiveWidth() const
+// Width 0 means as wide as the text.
+static int effectiveWidth(const Uic9183TicketLayoutField &field)
 {
-    const int w = width();
-    return w == 0 ? int(text().size()) : w;
+    const int width = field.width();
+    return width == 0 ? int(field.text().size()) : width;
 }
 
-bool Uic9183TicketLayoutField::overlaps(int row, int column, int width, int height) const
+// 64 bits: the rectangle may come from a script.
+static bool overlaps(const Uic9183TicketLayoutField &field, int row, int column, int width, int height)
 {
-    // 64 bits: the rectangle may come from a script.
-    const qint64 fieldRow = this->row();
-    const qint64 fieldColumn = this->column();
-    return fieldRow < qint64(row) + height && fieldRow + effectiveHeight() > row && fieldColumn + effectiveWidth() > column
+    const qint64 fieldRow = field.row();
+    const qint64 fieldColumn = field.column();
+    return fieldRow < qint64(row) + height && fieldRow + effectiveHeight(field) > row && fieldColumn + effectiveWidth(field) > column
         && fieldColumn < qint64(column) + width;
 }
 
-bool Uic9183TicketLayoutField::isContainedIn(int row, int column, int width, int height) const
+// The right edge may pass the rectangle by up to two columns; rows have no such tolerance.
+static bool isContainedIn(const Uic9183TicketLayoutField &field, int row, int column, int width, int height)
 {
-    const qint64 fieldRow = this->row();
-    const qint64 fieldColumn = this->column();
-    return fieldRow >= row && fieldRow + effectiveHeight() <= qint64(row) + height && fieldColumn >= column
-        && fieldColumn + effectiveWidth() - 1 <= qint64(column) + width + 1;
+    const qint64 fieldRow = field.row();
+    const qint64 fieldColumn = field.column();
+    return fieldRow >= row && fieldRow + effectiveHeight(field) <= qint64(row) + height && fieldColumn >= column
+        && fieldColumn + effectiveWidth(field) - 1 <= qint64(column) + width + 1;
 }
 
 class Uic9183TicketLayoutPrivate : public QSharedData
@@ -165,7 +168,7 @@ QSize Uic9183TicketLayout::size() const
     int height = 0;
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
         width = std::max(width, field.column() + field.width());
-        height = std::max(height, field.row() + field.effectiveHeight());
+        height = std::max(height, field.row() + effectiveHeight(field));
     }
     return QSize(width, height);
 }
@@ -186,7 +189,7 @@ QString Uic9183TicketLayout::text(int row, int column, int width, int height) co
     }
 
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
-        if (!field.overlaps(row, column, width, height)) {
+        if (!overlaps(field, row, column, width, height)) {
             continue;
         }
         const auto parts = field.text().split(QLatin1Char('\n'));
@@ -216,7 +219,7 @@ QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::fields(int row, int colum
 {
     QVector<Uic9183TicketLayoutField> result;
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
-        if (field.overlaps(row, column, width, height)) {
+        if (overlaps(field, row, column, width, height)) {
             result.push_back(field);
         }
     }
@@ -227,7 +230,7 @@ QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::containedFields(int row, 
 {
     QVector<Uic9183TicketLayoutField> result;
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
-        if (field.isContainedIn(row, column, width, height)) {
+        if (isContainedIn(field, row, column, width, height)) {
             result.push_back(field);
         }
     }

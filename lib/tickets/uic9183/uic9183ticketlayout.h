@@ -44,12 +44,6 @@ public:
     Uic9183TicketLayoutField next() const;
 
 private:
-    friend class Uic9183TicketLayout;
-    bool overlaps(int row, int column, int width, int height) const;
-    bool isContainedIn(int row, int column, int width, int height) const;
-    int effectiveHeight() const;
-    int effectiveWidth() const;
-
     Uic9183Block m_block;
     int m_offset = 0;
 };
