@@ -28,7 +28,7 @@ public:
     bool isNull() const;
     /// The six id characters, not zero-terminated; null for a null block.
     const char *name() const;
-    /// True when the record id equals the six characters of @p id.
+    /// True when the record id equals the first six characters of @p id, which need not be zero-terminated.
     bool isA(const char *id) const;
     int version() const;
     /// Record length including the 12-byte header.

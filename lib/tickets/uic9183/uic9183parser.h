@@ -28,7 +28,7 @@ public:
 
     /// Reads the header and inflates the records; an invalid container leaves the parser invalid.
     void parse(const QByteArray &data);
-    /// Accepted for interface compatibility; validity comes from the records themselves.
+    /// Ignored: the RCT2 layout takes its context date from the U_HEAD record.
     void setContextDate(const QDateTime &contextDateTime);
 
     bool isValid() const;
