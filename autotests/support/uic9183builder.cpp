@@ -1,0 +1,91 @@
+#include "uic9183builder.h"
+
+#include <zlib.h>
+
+namespace Trivaro::Test {
+
+static QByteArray digits(int value, int width)
+{
+    return QByteArray::number(value).rightJustified(width, '0', true);
+}
+
+static QByteArray padded(const QByteArray &text, int width)
+{
+    return text.leftJustified(width, '\0', true);
+}
+
+QByteArray Uic9183Builder::record(const QByteArray &id, int version, const QByteArray &content)
+{
+    return recordWithLength(id, version, content.size() + 12, content);
+}
+
+QByteArray Uic9183Builder::recordWithLength(const QByteArray &id, int version, int length, const QByteArray &content)
+{
+    return padded(id, 6) + digits(version, 2) + digits(length, 4) + content;
+}
+
+QByteArray Uic9183Builder::headContent(const QByteArray &issuerCode, const QByteArray &ticketKey, const QDateTime &issuingDateTime,
+                                       char flags, const QByteArray &languages)
+{
+    return padded(issuerCode, 4) + padded(ticketKey, 20) + issuingDateTime.toString(QStringLiteral("ddMMyyyyhhmm")).toLatin1() + flags
+        + padded(languages, 4);
+}
+
+QByteArray Uic9183Builder::head(const QByteArray &issuerCode, const QByteArray &ticketKey, const QDateTime &issuingDateTime)
+{
+    return record("U_HEAD", 1, headContent(issuerCode, ticketKey, issuingDateTime));
+}
+
+QByteArray Uic9183Builder::compress(const QByteArray &payload, int level)
+{
+    uLongf size = compressBound(uLong(payload.size()));
+    QByteArray result(int(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(result.data()), &size, reinterpret_cast<const Bytef *>(payload.constData()), uLong(payload.size()), level)
+        != Z_OK) {
+        return {};
+    }
+    result.resize(int(size));
+    return result;
+}
+
+QByteArray Uic9183Builder::container(const QByteArray &payload, const ContainerOptions &options)
+{
+    return containerWithStream(compress(payload, options.compressionLevel), options);
+}
+
+QByteArray Uic9183Builder::containerWithStream(const QByteArray &stream, const ContainerOptions &options)
+{
+    return options.messageType + options.version + padded(options.signerCode, 4) + padded(options.keyId, 5)
+        + padded(options.signature, options.signatureSize) + digits(stream.size(), 4) + stream;
+}
+
+Uic9183LayoutBuilder::Uic9183LayoutBuilder(const QByteArray &type)
+    : m_type(type)
+{
+}
+
+Uic9183LayoutBuilder &Uic9183LayoutBuilder::addField(int row, int column, int height, int width, const QString &text, int format)
+{
+    const auto utf8 = text.toUtf8();
+    m_fields += digits(row, 2) + digits(column, 2) + digits(height, 2) + digits(width, 2) + digits(format, 1) + digits(utf8.size(), 4) + utf8;
+    ++m_fieldCount;
+    return *this;
+}
+
+Uic9183LayoutBuilder &Uic9183LayoutBuilder::addBytes(const QByteArray &bytes)
+{
+    m_fields += bytes;
+    return *this;
+}
+
+QByteArray Uic9183LayoutBuilder::content() const
+{
+    return padded(m_type, 4) + digits(m_fieldCount, 4) + m_fields;
+}
+
+QByteArray Uic9183LayoutBuilder::record(int version) const
+{
+    return Uic9183Builder::record("U_TLAY", version, content());
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace Trivaro::Test {
+
+/// Builds UIC 918.3 containers and their records, so that each test shows only the field it varies.
+namespace Uic9183Builder {
+
+/// A record: 6-character id, 2-digit version and a 4-digit length that counts the 12-byte header.
+QByteArray record(const QByteArray &id, int version, const QByteArray &content);
+/// A record header declaring @p length whatever the content, for malformed records.
+QByteArray recordWithLength(const QByteArray &id, int version, int length, const QByteArray &content);
+
+/// The 41 content bytes of a U_HEAD record.
+QByteArray headContent(const QByteArray &issuerCode, const QByteArray &ticketKey, const QDateTime &issuingDateTime,
+                       char flags = '0', const QByteArray &languages = "DEEN");
+/// A complete U_HEAD record (version 1, length 53).
+QByteArray head(const QByteArray &issuerCode, const QByteArray &ticketKey, const QDateTime &issuingDateTime);
+
+/// zlib stream at @p level: 6 gives the header 0x78 0x9C, 9 gives 0x78 0xDA, 1 gives 0x78 0x01.
+QByteArray compress(const QByteArray &payload, int level = 6);
+
+struct ContainerOptions {
+    QByteArray messageType = "#UT";
+    QByteArray version = "01";
+    QByteArray signerCode = "1080";
+    QByteArray keyId = "00007";
+    /// 50 or 64; the signature bytes are zero unless given.
+    int signatureSize = 50;
+    QByteArray signature;
+    int compressionLevel = 6;
+};
+
+/// A container around the compressed @p payload.
+QByteArray container(const QByteArray &payload, const ContainerOptions &options = {});
+/// A container around an already compressed (or deliberately broken) stream.
+QByteArray containerWithStream(const QByteArray &stream, const ContainerOptions &options = {});
+
+}
+
+/// Builds the content of a U_TLAY record field by field, in record order.
+class Uic9183LayoutBuilder
+{
+public:
+    explicit Uic9183LayoutBuilder(const QByteArray &type = "RCT2");
+
+    /// A field in record notation: row, column, height, width, then the UTF-8 text.
+    Uic9183LayoutBuilder &addField(int row, int column, int height, int width, const QString &text, int format = 0);
+    /// Bytes between fields, such as stray garbage.
+    Uic9183LayoutBuilder &addBytes(const QByteArray &bytes);
+
+    QByteArray content() const;
+    /// A U_TLAY record of @p version.
+    QByteArray record(int version = 1) const;
+
+private:
+    QByteArray m_type;
+    QByteArray m_fields;
+    int m_fieldCount = 0;
+};
+
+}

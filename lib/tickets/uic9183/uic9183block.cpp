@@ -1,0 +1,109 @@
+#include "uic9183block.h"
+
+#include "uic9183utils.h"
+
+#include <cstring>
+#include <utility>
+
+namespace Trivaro {
+
+enum : int { RecordHeaderSize = 12 };
+
+Uic9183Block::Uic9183Block() = default;
+
+Uic9183Block::Uic9183Block(const QByteArray &data, int offset)
+{
+    if (offset < 0 || qint64(offset) + RecordHeaderSize > data.size()) {
+        return;
+    }
+    const int length = Uic9183Utils::readAsciiEncodedNumber(data, offset + 8, 4);
+    if (length < RecordHeaderSize || qint64(offset) + length > data.size()) {
+        return;
+    }
+    m_data = data;
+    m_offset = offset;
+    m_size = length;
+}
+
+Uic9183Block::Uic9183Block(const Uic9183Block &other) = default;
+
+// QByteArray's move assignment swaps; a moved-from block must be null instead.
+Uic9183Block::Uic9183Block(Uic9183Block &&other) noexcept
+    : m_data(std::exchange(other.m_data, QByteArray()))
+    , m_offset(std::exchange(other.m_offset, 0))
+    , m_size(std::exchange(other.m_size, 0))
+{
+}
+
+Uic9183Block::~Uic9183Block() = default;
+
+Uic9183Block &Uic9183Block::operator=(const Uic9183Block &other) = default;
+
+Uic9183Block &Uic9183Block::operator=(Uic9183Block &&other) noexcept
+{
+    m_data = std::exchange(other.m_data, QByteArray());
+    m_offset = std::exchange(other.m_offset, 0);
+    m_size = std::exchange(other.m_size, 0);
+    return *this;
+}
+
+bool Uic9183Block::isNull() const
+{
+    return m_data.isEmpty();
+}
+
+const char *Uic9183Block::name() const
+{
+    return isNull() ? nullptr : m_data.constData() + m_offset;
+}
+
+bool Uic9183Block::isA(const char *id) const
+{
+    return !isNull() && id && qstrnlen(id, 6) == 6 && std::memcmp(name(), id, 6) == 0;
+}
+
+int Uic9183Block::version() const
+{
+    return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_data, m_offset + 6, 2);
+}
+
+int Uic9183Block::size() const
+{
+    return m_size;
+}
+
+const char *Uic9183Block::content() const
+{
+    return isNull() ? nullptr : m_data.constData() + m_offset + RecordHeaderSize;
+}
+
+int Uic9183Block::contentSize() const
+{
+    const int length = size();
+    return length > RecordHeaderSize ? length - RecordHeaderSize : 0;
+}
+
+QString Uic9183Block::contentText() const
+{
+    const int length = contentSize();
+    if (length == 0) {
+        return {};
+    }
+    return QString::fromUtf8(content(), int(qstrnlen(content(), uint(length))));
+}
+
+Uic9183Block Uic9183Block::nextBlock() const
+{
+    if (isNull()) {
+        return {};
+    }
+    return Uic9183Block(m_data, m_offset + size());
+}
+
+bool Uic9183Block::operator==(const Uic9183Block &other) const
+{
+    const int length = size();
+    return length == other.size() && (length == 0 || std::memcmp(name(), other.name(), length) == 0);
+}
+
+}

@@ -1,0 +1,148 @@
+#include "uic9183parser.h"
+
+#include "uic9183block.h"
+#include "uic9183header.h"
+#include "util/logging_p.h"
+
+#include <QSharedData>
+
+#include <zlib.h>
+
+#include <memory>
+
+namespace Trivaro {
+
+class Uic9183ParserPrivate : public QSharedData
+{
+public:
+    QByteArray rawData;
+    QByteArray payload;
+};
+
+enum : int { MaximumPayloadSize = 4096 };
+
+namespace {
+struct InflateStreamDeleter {
+    void operator()(z_stream *stream) const
+    {
+        inflateEnd(stream);
+        delete stream;
+    }
+};
+using InflateStream = std::unique_ptr<z_stream, InflateStreamDeleter>;
+}
+
+// One inflate call into a fixed buffer: records beyond 4096 bytes are cut off.
+static QByteArray inflatePayload(const QByteArray &data, int offset)
+{
+    auto *rawStream = new z_stream{};
+    if (inflateInit(rawStream) != Z_OK) {
+        qCWarning(generalLogCategory) << "UIC 918.3 payload zlib decompression failed" << rawStream->msg;
+        delete rawStream;
+        return {};
+    }
+    InflateStream stream(rawStream);
+
+    QByteArray payload(MaximumPayloadSize, Qt::Uninitialized);
+    stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData() + offset));
+    stream->avail_in = uInt(data.size() - offset);
+    stream->next_out = reinterpret_cast<Bytef *>(payload.data());
+    stream->avail_out = uInt(payload.size());
+
+    const int result = inflate(stream.get(), Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END) {
+        qCWarning(generalLogCategory) << "UIC 918.3 payload zlib decompression failed" << (stream->msg ? stream->msg : zError(result));
+        return {};
+    }
+    if (result == Z_OK && stream->avail_out == 0 && stream->avail_in > 0) {
+        qCWarning(generalLogCategory) << "UIC 918.3 payload exceeds" << int(MaximumPayloadSize) << "bytes, records beyond are cut off";
+    }
+    payload.resize(int(stream->total_out));
+    return payload;
+}
+
+// One issuer writes a stray space into U_HEAD and an U_TLAY record with a malformed header.
+static void repairBrokenContent(QByteArray &payload)
+{
+    if (payload.size() <= 600 || !payload.startsWith("U_HEAD0100531071") || payload[54] != 'U' || payload[36] != ' ') {
+        return;
+    }
+    qCWarning(generalLogCategory) << "Applying Renfe workaround for broken UIC 913.8 content...";
+    payload.remove(36, 1);
+
+    const int layoutOffset = payload.indexOf("U_TLAY00");
+    if (layoutOffset < 0 || qint64(layoutOffset) + 16 > payload.size() || payload.mid(layoutOffset + 12, 4) == "RCT2") {
+        return;
+    }
+    payload.insert(layoutOffset + 7, '1');
+    payload.replace(layoutOffset + 12, 4, "RCT2");
+    payload.remove(layoutOffset + 20, 1);
+    // Not the payload itself: it holds names and booking codes.
+    qCDebug(generalLogCategory) << "Repaired UIC 918.3 payload of" << payload.size() << "bytes at offsets" << 36 << layoutOffset + 7
+                                << layoutOffset + 12 << layoutOffset + 20;
+}
+
+Uic9183Parser::Uic9183Parser()
+    : d(new Uic9183ParserPrivate)
+{
+}
+
+Uic9183Parser::Uic9183Parser(const Uic9183Parser &other) = default;
+Uic9183Parser::~Uic9183Parser() = default;
+Uic9183Parser &Uic9183Parser::operator=(const Uic9183Parser &other) = default;
+
+void Uic9183Parser::parse(const QByteArray &data)
+{
+    d->rawData.clear();
+    d->payload.clear();
+
+    const Uic9183Header header(data);
+    if (!header.isValid()) {
+        return;
+    }
+    d->rawData = data;
+    d->payload = inflatePayload(data, header.compressedMessageOffset());
+    repairBrokenContent(d->payload);
+}
+
+void Uic9183Parser::setContextDate(const QDateTime &contextDateTime)
+{
+    Q_UNUSED(contextDateTime)
+}
+
+bool Uic9183Parser::isValid() const
+{
+    return !d->payload.isEmpty();
+}
+
+QByteArray Uic9183Parser::rawData() const
+{
+    return d->rawData;
+}
+
+Uic9183Header Uic9183Parser::header() const
+{
+    return Uic9183Header(d->rawData);
+}
+
+Uic9183Block Uic9183Parser::firstBlock() const
+{
+    return Uic9183Block(d->payload, 0);
+}
+
+Uic9183Block Uic9183Parser::findBlock(const char *id) const
+{
+    for (auto block = firstBlock(); !block.isNull(); block = block.nextBlock()) {
+        if (block.isA(id)) {
+            return block;
+        }
+    }
+    return {};
+}
+
+bool Uic9183Parser::maybeUic9183(const QByteArray &data)
+{
+    return Uic9183Header(data).isValid();
+}
+
+}

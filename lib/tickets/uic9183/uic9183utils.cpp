@@ -1,0 +1,66 @@
+#include "uic9183utils.h"
+
+#include "uic9183block.h"
+#include "util/logging_p.h"
+
+#include <QByteArray>
+
+namespace Trivaro::Uic9183Utils {
+
+static bool isInRange(int size, int offset, int length)
+{
+    return size > 0 && offset >= 0 && length >= 1 && qint64(offset) + length <= size;
+}
+
+static void warnInvalidRead(int offset, int length, int size)
+{
+    qCWarning(generalLogCategory) << "Invalid UIC 918.3 read" << offset << length << size;
+}
+
+static int readNumber(const char *data, int size, int offset, int length)
+{
+    if (!isInRange(size, offset, length)) {
+        warnInvalidRead(offset, length, size);
+        return 0;
+    }
+    // Unsigned arithmetic: long runs of non-digit bytes wrap instead of overflowing.
+    quint32 value = 0;
+    for (int i = 0; i < length; ++i) {
+        value = value * 10 + (quint32(quint8(data[offset + i])) - 48);
+    }
+    return int(value);
+}
+
+static QString readString(const char *data, int size, int offset, int length)
+{
+    if (length == 0) {
+        return {};
+    }
+    if (!isInRange(size, offset, length)) {
+        warnInvalidRead(offset, length, size);
+        return {};
+    }
+    return QString::fromUtf8(data + offset, int(qstrnlen(data + offset, uint(length))));
+}
+
+int readAsciiEncodedNumber(const QByteArray &data, int offset, int length)
+{
+    return readNumber(data.constData(), data.size(), offset, length);
+}
+
+QString readUtf8String(const QByteArray &data, int offset, int length)
+{
+    return readString(data.constData(), data.size(), offset, length);
+}
+
+int readAsciiEncodedNumber(const Uic9183Block &block, int offset, int length)
+{
+    return readNumber(block.content(), block.contentSize(), offset, length);
+}
+
+QString readUtf8String(const Uic9183Block &block, int offset, int length)
+{
+    return readString(block.content(), block.contentSize(), offset, length);
+}
+
+}
