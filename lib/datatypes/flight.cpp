@@ -1,0 +1,45 @@
+#include "flight.h"
+
+#include "datatypes_p.h"
+
+namespace Trivaro {
+
+class FlightPrivate : public QSharedData
+{
+public:
+    TRIVARO_PRIVATE_MEMBERS(Flight, TRIVARO_FLIGHT_PROPERTIES)
+    QDate departureDay;
+};
+
+TRIVARO_DEFINE_GADGET(Flight, TRIVARO_FLIGHT_PROPERTIES)
+
+// Times made from a zero time stamp (1970 and earlier) carry no real day.
+static bool suppliesDay(const QDateTime &time)
+{
+    return time.isValid() && time.date().year() > 1970;
+}
+
+QDate Flight::departureDay() const
+{
+    if (d->departureDay.isValid()) {
+        return d->departureDay;
+    }
+    if (suppliesDay(d->departureTime)) {
+        return d->departureTime.date();
+    }
+    if (suppliesDay(d->boardingTime)) {
+        return d->boardingTime.date();
+    }
+    return {};
+}
+
+// Always stored: fixing the day that is computed now keeps it when departureTime changes later.
+void Flight::setDepartureDay(const QDate &value)
+{
+    Internal::detach(d);
+    d->departureDay = value;
+}
+
+}
+
+#include "moc_flight.cpp"

@@ -1,0 +1,13 @@
+#include "organization_p.h"
+
+namespace Trivaro {
+
+TRIVARO_DEFINE_GADGET(Organization, TRIVARO_ORGANIZATION_PROPERTIES)
+TRIVARO_DEFINE_DERIVED_GADGET(Airline, Organization, TRIVARO_AIRLINE_PROPERTIES)
+TRIVARO_DEFINE_DERIVED_GADGET(LocalBusiness, Organization, TRIVARO_NO_PROPERTIES)
+TRIVARO_DEFINE_DERIVED_GADGET(FoodEstablishment, LocalBusiness, TRIVARO_NO_PROPERTIES)
+TRIVARO_DEFINE_DERIVED_GADGET(LodgingBusiness, LocalBusiness, TRIVARO_NO_PROPERTIES)
+
+}
+
+#include "moc_organization.cpp"
