@@ -62,6 +62,32 @@ class ReflectionTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Runs before anything registers the value classes: reflection registers the types of
+    // nested values on demand, under the names the properties spell.
+    void testNestedTypesRegisterOnDemand()
+    {
+        const QMetaObject *metaObjects[] = {
+            &Reservation::staticMetaObject, &RentalCarReservation::staticMetaObject, &TaxiReservation::staticMetaObject,
+            &Flight::staticMetaObject, &TrainTrip::staticMetaObject, &BusTrip::staticMetaObject, &BoatTrip::staticMetaObject,
+            &Place::staticMetaObject, &Organization::staticMetaObject, &Ticket::staticMetaObject,
+            &ProgramMembership::staticMetaObject, &TouristAttractionVisit::staticMetaObject, &RentalCar::staticMetaObject,
+        };
+        int nested = 0;
+        for (const QMetaObject *mo : metaObjects) {
+            for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+                const QMetaProperty property = mo->property(i);
+                if (property.isEnumType() || !QByteArray(property.typeName()).startsWith("Trivaro::")) {
+                    continue;
+                }
+                ++nested;
+                QVERIFY2(property.userType() != QMetaType::UnknownType, property.name());
+                QCOMPARE(QMetaType::typeName(property.userType()), property.typeName());
+                QVERIFY(QMetaType::metaObjectForType(property.userType()));
+            }
+        }
+        QVERIFY(nested > 0);
+    }
+
     void testClass_data()
     {
         QTest::addColumn<ClassInfo>("info");
