@@ -144,9 +144,11 @@ void VdvCvCertificate::writeReferences() const
     if (m_body.size() < HolderReferenceOffset + HolderReferenceSize) {
         return;
     }
-    const char *body = m_body.constData();
-    qDebug() << "CHR:" << QByteArray(body + 13, 5) << quint8(body[19]) << quint8(body[20]);
-    qDebug() << "CAR:" << QByteArray(body + CaReferenceOffset, 2) << QByteArray(body + CaReferenceOffset + 2, 3);
+    // The holder reference ends in a CA-style reference: two letters, three letters, three bytes.
+    const char *holder = m_body.constData() + HolderReferenceOffset + 4;
+    qDebug() << "CHR:" << QByteArray(holder, 5) << quint8(holder[6]) << quint8(holder[7]);
+    const char *ca = m_body.constData() + CaReferenceOffset;
+    qDebug() << "CAR:" << QByteArray(ca, 2) << QByteArray(ca + 2, 3);
 }
 
 void VdvCvCertificate::setCaCertificate(const VdvCvCertificate &caCertificate)
