@@ -1,0 +1,232 @@
+#include "vendor0080blblock.h"
+
+#include "uic9183utils.h"
+#include "util/logging_p.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Trivaro {
+
+enum : int {
+    OrderBlockCountOffset = 2,
+    OrderBlocksOffset = 3,
+    SubBlockHeaderSize = 8,
+    SubBlockIdSize = 3,
+    SubBlockSizeOffset = 4,
+    SubBlockSizeDigits = 4,
+};
+
+static bool isDigits(const char *data, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (data[i] < '0' || data[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+static int orderBlockSize(int version)
+{
+    switch (version) {
+    case 2:
+        return 46;
+    case 3:
+        return 26;
+    }
+    return 0;
+}
+
+// The one-digit count; -1 when the record has none.
+static int orderBlockCountOf(const Uic9183Block &block)
+{
+    if (block.contentSize() <= OrderBlockCountOffset || !isDigits(block.content() + OrderBlockCountOffset, 1)) {
+        return -1;
+    }
+    return block.content()[OrderBlockCountOffset] - '0';
+}
+
+Vendor0080BLOrderBlock::Vendor0080BLOrderBlock() = default;
+
+Vendor0080BLOrderBlock::Vendor0080BLOrderBlock(const Uic9183Block &block, int offset)
+    : m_block(block)
+    , m_offset(offset)
+{
+}
+
+bool Vendor0080BLOrderBlock::isNull() const
+{
+    return m_block.isNull();
+}
+
+static QDate readDate(const Uic9183Block &block, int offset)
+{
+    return QDate::fromString(Uic9183Utils::readUtf8String(block, offset, 8), QStringLiteral("ddMMyyyy"));
+}
+
+QDate Vendor0080BLOrderBlock::validFrom() const
+{
+    if (isNull()) {
+        return {};
+    }
+    return readDate(m_block, m_offset + (m_block.version() == 2 ? 22 : 0));
+}
+
+QDate Vendor0080BLOrderBlock::validTo() const
+{
+    if (isNull()) {
+        return {};
+    }
+    return readDate(m_block, m_offset + (m_block.version() == 2 ? 30 : 8));
+}
+
+QString Vendor0080BLOrderBlock::serialNumber() const
+{
+    if (isNull()) {
+        return {};
+    }
+    if (m_block.version() == 2) {
+        return Uic9183Utils::readUtf8String(m_block, m_offset + 38, 8);
+    }
+    return Uic9183Utils::readUtf8String(m_block, m_offset + 16, 10);
+}
+
+Vendor0080BLSubBlock::Vendor0080BLSubBlock() = default;
+
+Vendor0080BLSubBlock::Vendor0080BLSubBlock(const Uic9183Block &block, int offset)
+{
+    if (block.isNull()) {
+        return;
+    }
+    if (offset < 0 || block.contentSize() < qint64(offset) + SubBlockHeaderSize) {
+        qCWarning(generalLogCategory) << "0080BL S-block too small";
+        return;
+    }
+    const char *header = block.content() + offset;
+    if (*header != 'S') {
+        qCWarning(generalLogCategory) << "0080BL invalid S-block header";
+        return;
+    }
+    // A size that is not a number would give a negative or wrong length.
+    if (!isDigits(header + SubBlockSizeOffset, SubBlockSizeDigits)) {
+        qCWarning(generalLogCategory) << "0080BL invalid S-block size";
+        return;
+    }
+    const int contentSize = Uic9183Utils::readAsciiEncodedNumber(block, offset + SubBlockSizeOffset, SubBlockSizeDigits);
+    if (block.contentSize() < qint64(offset) + SubBlockHeaderSize + contentSize) {
+        qCWarning(generalLogCategory) << "0080BL S-block size exceeds 0080BL block size";
+        return;
+    }
+    m_block = block;
+    m_offset = offset;
+}
+
+bool Vendor0080BLSubBlock::isNull() const
+{
+    return m_block.isNull();
+}
+
+const char *Vendor0080BLSubBlock::id() const
+{
+    return isNull() ? nullptr : m_block.content() + m_offset + 1;
+}
+
+const char *Vendor0080BLSubBlock::content() const
+{
+    return isNull() ? nullptr : m_block.content() + m_offset + SubBlockHeaderSize;
+}
+
+int Vendor0080BLSubBlock::contentSize() const
+{
+    return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + SubBlockSizeOffset, SubBlockSizeDigits);
+}
+
+int Vendor0080BLSubBlock::size() const
+{
+    return isNull() ? 0 : contentSize() + SubBlockHeaderSize;
+}
+
+Vendor0080BLSubBlock Vendor0080BLSubBlock::nextBlock() const
+{
+    if (isNull()) {
+        return {};
+    }
+    const int next = m_offset + size();
+    return next < m_block.contentSize() ? Vendor0080BLSubBlock(m_block, next) : Vendor0080BLSubBlock();
+}
+
+QString Vendor0080BLSubBlock::toString() const
+{
+    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+}
+
+Vendor0080BLBlock::Vendor0080BLBlock() = default;
+
+Vendor0080BLBlock::Vendor0080BLBlock(const Uic9183Block &block)
+{
+    if (block.isNull()) {
+        return;
+    }
+    if (orderBlockSize(block.version()) == 0) {
+        qCWarning(generalLogCategory) << "Unsupported version of 0080BL vendor block." << block.version();
+        return;
+    }
+    // The S-blocks start behind the order blocks, inside the content.
+    if (block.size() <= 14 || orderBlockCountOf(block) < 0 || block.contentSize() < subblockOffset(block)) {
+        return;
+    }
+    m_block = block;
+}
+
+bool Vendor0080BLBlock::isValid() const
+{
+    return !m_block.isNull();
+}
+
+int Vendor0080BLBlock::orderBlockCount() const
+{
+    return isValid() ? orderBlockCountOf(m_block) : 0;
+}
+
+Vendor0080BLOrderBlock Vendor0080BLBlock::orderBlock(int i) const
+{
+    if (i < 0 || i >= orderBlockCount()) {
+        return {};
+    }
+    return Vendor0080BLOrderBlock(m_block, OrderBlocksOffset + i * orderBlockSize(m_block.version()));
+}
+
+Vendor0080BLSubBlock Vendor0080BLBlock::firstBlock() const
+{
+    return isValid() ? Vendor0080BLSubBlock(m_block, subblockOffset(m_block)) : Vendor0080BLSubBlock();
+}
+
+Vendor0080BLSubBlock Vendor0080BLBlock::findSubBlock(const char *id) const
+{
+    if (!id || qstrnlen(id, SubBlockIdSize) < SubBlockIdSize) {
+        return {};
+    }
+    for (auto subBlock = firstBlock(); !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
+        if (std::memcmp(subBlock.id(), id, SubBlockIdSize) == 0) {
+            return subBlock;
+        }
+    }
+    return {};
+}
+
+QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const
+{
+    if (id.size() != SubBlockIdSize || !isValid()) {
+        return {};
+    }
+    const auto subBlock = findSubBlock(id.toLatin1().constData());
+    return subBlock.isNull() ? QVariant() : QVariant::fromValue(subBlock);
+}
+
+int Vendor0080BLBlock::subblockOffset(const Uic9183Block &block)
+{
+    return OrderBlocksOffset + std::max(orderBlockCountOf(block), 0) * orderBlockSize(block.version()) + 2;
+}
+
+}
