@@ -42,11 +42,12 @@ struct TicketDataBuilder {
     QDateTime validUntil{QDate(2021, 6, 1), QTime(3, 0)};
     quint8 serviceClass = 2;
     QByteArray travelerName = "Jürgen#Schäfer";
+    bool terminateName = true;
     quint32 productTag = 0x85;
     quint32 transactionTag = 0x8A;
     QByteArray transactionContent = QByteArray::fromHex("0102030405");
     QByteArray issueData = bigEndian(1001, 4) + QByteArray::fromHex("02") + bigEndian(2002, 4) + bigEndian(303030, 3);
-    QByteArray padding = QByteArray(8, '\0');
+    QByteArray padding = QByteArray(16, '\0');
     QByteArray trailerIdentifier = "VDV";
 
     QByteArray basicData() const
@@ -58,7 +59,7 @@ struct TicketDataBuilder {
 
     QByteArray travelerData() const
     {
-        return QByteArray::fromHex("01") + QByteArray::fromHex("19851224") + travelerName + '\0';
+        return QByteArray::fromHex("01") + QByteArray::fromHex("19851224") + travelerName + (terminateName ? QByteArray(1, '\0') : QByteArray());
     }
 
     QByteArray build() const
@@ -157,6 +158,8 @@ private Q_SLOTS:
         QCOMPARE(ticket.operatorId(), 6310);
         QCOMPARE(ticket.serviceClass(), VdvTicket::SecondClass);
         QCOMPARE(ticket.ticketNumber(), QStringLiteral("3141592653"));
+        QCOMPARE(ticket.person().givenName(), QStringLiteral("Jürgen"));
+        QCOMPARE(ticket.person().familyName(), QStringLiteral("Schäfer"));
 
         const auto header = ticket.header();
         QVERIFY(!header.isNull());
@@ -173,6 +176,12 @@ private Q_SLOTS:
         QCOMPARE(basicData.price(), 0x12 * 256 + 0x0C);
         QCOMPARE(basicData.vat(), 0x13);
         QCOMPARE(basicData.productNumber(), 9999);
+
+        const auto travelerElement = ticket.productData().find(0xDB);
+        const VdvTicketTravelerData travelerData(QByteArray(travelerElement.contentData(), travelerElement.contentSize()), 0,
+                                                 travelerElement.contentSize());
+        QCOMPARE(travelerData.gender(), 1);
+        QCOMPARE(travelerData.birthDate(), QDate(1985, 12, 24));
 
         const auto transaction = ticket.commonTransactionData();
         QCOMPARE(transaction.kvpOrgId(), 6262);
@@ -207,6 +216,7 @@ private Q_SLOTS:
         QCOMPARE(read("issuerId").toInt(), 6262);
         QCOMPARE(read("beginDateTime").toDateTime(), ticket.beginDateTime());
         QCOMPARE(read("rawData").toByteArray(), ticket.rawData());
+        QCOMPARE(read("person").value<Person>().familyName(), QStringLiteral("Schäfer"));
 
         const auto header = ticket.header();
         const auto &headerMo = VdvTicketHeader::staticMetaObject;
@@ -341,6 +351,7 @@ private Q_SLOTS:
         QCOMPARE(ticket.operatorId(), 0);
         QCOMPARE(ticket.serviceClass(), VdvTicket::UnknownClass);
         QVERIFY(ticket.ticketNumber().isNull());
+        QVERIFY(ticket.person().name().isNull());
     }
 
     void testEmptyTicket()
@@ -377,6 +388,44 @@ private Q_SLOTS:
         QTEST(ticket.serviceClass(), "expected");
     }
 
+    void testPerson_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("terminated");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("givenName");
+        QTest::addColumn<QString>("familyName");
+
+        QTest::newRow("given and family name") << QByteArray("Jürgen#Schäfer") << true << QString() << QStringLiteral("Jürgen") << QStringLiteral("Schäfer");
+        QTest::newRow("two hashes") << QByteArray("Anna#Maria#Beispiel") << true << QString() << QStringLiteral("Anna") << QStringLiteral("Maria#Beispiel");
+        QTest::newRow("initials") << QByteArray("J@S") << true << QString() << QStringLiteral("J") << QStringLiteral("S");
+        QTest::newRow("initials, long") << QByteArray("Jo@Sm") << true << QString() << QStringLiteral("J") << QStringLiteral("S");
+        QTest::newRow("at sign at the end") << QByteArray("J@") << true << QString() << QStringLiteral("J") << QString();
+        QTest::newRow("starts with hash") << QByteArray("#Schäfer") << true << QStringLiteral("#Schäfer") << QString() << QString();
+        QTest::newRow("starts with at sign") << QByteArray("@S") << true << QStringLiteral("@S") << QString() << QString();
+        QTest::newRow("neither") << QByteArray("Jürgen Schäfer") << true << QStringLiteral("Jürgen Schäfer") << QString() << QString();
+        QTest::newRow("zero byte inside") << QByteArray("Anna\0Beispiel", 13) << true << QStringLiteral("Anna") << QString() << QString();
+        QTest::newRow("not terminated") << QByteArray("Anna") << false << QStringLiteral("Anna") << QString() << QString();
+        QTest::newRow("empty") << QByteArray() << true << QString() << QString() << QString();
+        QTest::newRow("no name") << QByteArray() << false << QString() << QString() << QString();
+    }
+
+    void testPerson()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, terminated);
+        TicketDataBuilder builder;
+        builder.travelerName = name;
+        builder.terminateName = terminated;
+        const VdvTicket ticket(builder.build(), "raw");
+        QVERIFY(!ticket.rawData().isEmpty());
+        const auto person = ticket.person();
+        QTEST(person.name(), "expectedName");
+        QTEST(person.givenName(), "givenName");
+        QTEST(person.familyName(), "familyName");
+        QVERIFY(person.email().isNull());
+    }
+
     // Basic data shorter than its 17 bytes gives no service class.
     void testShortBasicData()
     {
@@ -403,6 +452,7 @@ private Q_SLOTS:
             parser.parse(data);
             const auto ticket = parser.ticket();
             ticket.serviceClass();
+            ticket.person();
             ticket.ticketNumber();
             ticket.beginDateTime();
             ticket.issueData().samId();
@@ -428,6 +478,7 @@ private Q_SLOTS:
         const auto check = [](const QByteArray &data) {
             const VdvTicket ticket(data, "raw");
             ticket.serviceClass();
+            ticket.person();
             ticket.ticketNumber();
             ticket.endDateTime();
             ticket.issueData().samSeq2();

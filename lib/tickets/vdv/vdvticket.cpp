@@ -159,6 +159,28 @@ VdvTicket::ServiceClass VdvTicket::serviceClass() const
     return static_cast<ServiceClass>(serviceClass);
 }
 
+Person VdvTicket::person() const
+{
+    const auto element = productData().find(TravelerDataTag);
+    const VdvTicketTravelerData travelerData(d->ticketData, element.contentOffset(), element.contentSize());
+    const QString name = travelerData.name();
+    Person person;
+    if (name.isEmpty()) {
+        return person;
+    }
+    // "Given#Family", or two initials as "G@F"; anything else is the whole name.
+    if (const int hash = name.indexOf(QLatin1Char('#')); hash > 0) {
+        person.setGivenName(name.left(hash));
+        person.setFamilyName(name.mid(hash + 1));
+    } else if (const int at = name.indexOf(QLatin1Char('@')); at > 0) {
+        person.setGivenName(name.left(1));
+        person.setFamilyName(name.mid(at + 1, 1));
+    } else {
+        person.setName(name);
+    }
+    return person;
+}
+
 QString VdvTicket::ticketNumber() const
 {
     const auto header = this->header();

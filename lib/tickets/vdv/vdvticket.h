@@ -2,6 +2,7 @@
 
 #include "trivaro_export.h"
 
+#include "datatypes/person.h"
 #include "tickets/asn1/berelement.h"
 #include "tickets/vdv/vdvticketcontent.h"
 
@@ -25,6 +26,7 @@ class TRIVARO_EXPORT VdvTicket
     Q_PROPERTY(int issuerId READ issuerId)
     Q_PROPERTY(int operatorId READ operatorId)
     Q_PROPERTY(ServiceClass serviceClass READ serviceClass)
+    Q_PROPERTY(Trivaro::Person person READ person)
     Q_PROPERTY(QString ticketNumber READ ticketNumber)
     Q_PROPERTY(QByteArray rawData READ rawData)
 public:
@@ -58,6 +60,8 @@ public:
     int issuerId() const;
     int operatorId() const;
     ServiceClass serviceClass() const;
+    /// The traveller named in the ticket; an empty person when it names none.
+    Person person() const;
     QString ticketNumber() const;
     /// The barcode bytes as received.
     QByteArray rawData() const;
