@@ -1,0 +1,82 @@
+#include "ssbticketbase.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace Trivaro {
+
+SSBTicketBase::SSBTicketBase() = default;
+SSBTicketBase::SSBTicketBase(const SSBTicketBase &) = default;
+SSBTicketBase &SSBTicketBase::operator=(const SSBTicketBase &) = default;
+SSBTicketBase::~SSBTicketBase() = default;
+
+void SSBTicketBase::setData(const QByteArray &data, bool accepted)
+{
+    if (accepted) {
+        m_data = data;
+    } else {
+        clearData();
+    }
+}
+
+void SSBTicketBase::clearData()
+{
+    m_data.clear();
+    qWarning() << "Trying to construct an SSB ticket from invalid data!";
+}
+
+quint64 SSBTicketBase::readNumber(int start, int length) const
+{
+    return readBits(start, length);
+}
+
+QString SSBTicketBase::readString(int start, int count) const
+{
+    return readText(start, count, Alphabet::DigitsAndLetters);
+}
+
+quint64 SSBTicketBase::readBits(qint64 start, int length) const
+{
+    if (start < 0 || length < 1 || length > 63 || start + length > qint64(m_data.size()) * 8) {
+        qWarning() << "invalid SSB read:" << start << length;
+        return 0;
+    }
+
+    // Byte by byte, so a field that straddles more than eight bytes still reads in full.
+    const qint64 end = start + length;
+    quint64 value = 0;
+    for (qint64 bit = start; bit < end;) {
+        const auto byte = static_cast<quint8>(m_data.at(static_cast<int>(bit / 8)));
+        const int offsetInByte = static_cast<int>(bit % 8);
+        const int take = static_cast<int>(std::min<qint64>(8 - offsetInByte, end - bit));
+        const unsigned chunk = (byte >> (8 - offsetInByte - take)) & ((1u << take) - 1);
+        value = (value << take) | chunk;
+        bit += take;
+    }
+    return value;
+}
+
+QString SSBTicketBase::readText(int start, int count, Alphabet alphabet) const
+{
+    QString text;
+    const qint64 bitCount = qint64(m_data.size()) * 8;
+    for (int i = 0; i < count; ++i) {
+        const qint64 position = start + 6 * qint64(i);
+        const auto value = readBits(position, 6);
+        // One warning for the first character outside the data, not one per character asked for.
+        if (position < 0 || position + 6 > bitCount) {
+            break;
+        }
+        if (alphabet == Alphabet::Ascii) {
+            text.push_back(QLatin1Char(static_cast<char>(value + 32)));
+        } else if (value <= 9) {
+            text.push_back(QLatin1Char(static_cast<char>('0' + value)));
+        } else if (value <= 35) {
+            text.push_back(QLatin1Char(static_cast<char>('A' + value - 10)));
+        }
+    }
+    return text;
+}
+
+}
