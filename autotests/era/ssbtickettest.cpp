@@ -13,16 +13,17 @@ using namespace Trivaro;
 
 namespace {
 
-// Writes MSB-first bit fields into a buffer of fixed size.
-class BitWriter
+// Writes MSB-first bit fields at given positions into a buffer of fixed size: SSB fields sit
+// at fixed, partly overlapping positions, which a sequential writer cannot express.
+class PositionalBitWriter
 {
 public:
-    explicit BitWriter(int size, char fill = 0)
+    explicit PositionalBitWriter(int size, char fill = 0)
         : m_data(size, fill)
     {
     }
 
-    BitWriter &write(int start, int length, quint64 value)
+    PositionalBitWriter &write(int start, int length, quint64 value)
     {
         for (int i = 0; i < length; ++i) {
             const int bit = start + i;
@@ -37,7 +38,7 @@ public:
     }
 
     // Six bits per character, each the given value.
-    BitWriter &writeSixBit(int start, const QList<int> &values)
+    PositionalBitWriter &writeSixBit(int start, const QList<int> &values)
     {
         for (int i = 0; i < values.size(); ++i) {
             write(start + 6 * i, 6, static_cast<quint64>(values.at(i)));
@@ -65,9 +66,9 @@ int ticketSize(int version)
 
 // A ticket of the version with the given background bits; passenger counts are zeroed for
 // version 2, which refuses more than 99.
-BitWriter ticketBuilder(int version, bool onesBackground = false)
+PositionalBitWriter ticketBuilder(int version, bool onesBackground = false)
 {
-    BitWriter writer(ticketSize(version), onesBackground ? '\xff' : '\0');
+    PositionalBitWriter writer(ticketSize(version), onesBackground ? '\xff' : '\0');
     writer.write(0, 4, static_cast<quint64>(version));
     if (version == 2) {
         writer.write(29, 7, 0).write(36, 7, 0);
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QFETCH(int, nibble);
         QFETCH(int, version);
 
-        const auto data = BitWriter(size).write(0, 4, static_cast<quint64>(nibble)).data();
+        const auto data = PositionalBitWriter(size).write(0, 4, static_cast<quint64>(nibble)).data();
         QCOMPARE(SSBv1Ticket::maybeSSB(data), version == 1);
         QCOMPARE(SSBv2Ticket::maybeSSB(data), version == 2);
         QCOMPARE(SSBv3Ticket::maybeSSB(data), version == 3);

@@ -1,8 +1,8 @@
 #include "ssbticketbase.h"
 
-#include <QDebug>
+#include "tickets/asn1/bitview_p.h"
 
-#include <algorithm>
+#include <QDebug>
 
 namespace Trivaro {
 
@@ -42,19 +42,8 @@ quint64 SSBTicketBase::readBits(qint64 start, int length) const
         qWarning() << "invalid SSB read:" << start << length;
         return 0;
     }
-
-    // Byte by byte, so a field that straddles more than eight bytes still reads in full.
-    const qint64 end = start + length;
-    quint64 value = 0;
-    for (qint64 bit = start; bit < end;) {
-        const auto byte = static_cast<quint8>(m_data.at(static_cast<int>(bit / 8)));
-        const int offsetInByte = static_cast<int>(bit % 8);
-        const int take = static_cast<int>(std::min<qint64>(8 - offsetInByte, end - bit));
-        const unsigned chunk = (byte >> (8 - offsetInByte - take)) & ((1u << take) - 1);
-        value = (value << take) | chunk;
-        bit += take;
-    }
-    return value;
+    // The refusal above keeps the read within the data, so BitView's zeros past the end never show.
+    return BitView(m_data.constData(), m_data.size()).bitsAt(static_cast<quint64>(start), length);
 }
 
 QString SSBTicketBase::readText(int start, int count, Alphabet alphabet) const
