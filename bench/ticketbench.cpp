@@ -1,6 +1,7 @@
 #include "tickets/era/ssbticketreader.h"
 #include "tickets/era/ssbv3ticket.h"
 #include "tickets/iata/iatabcbp.h"
+#include "tickets/iata/iatabcbpparser.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,6 +34,17 @@ static void decodeBoardingPass(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(decodeBoardingPass);
+
+// From text to flight reservations.
+static void parseBoardingPass(benchmark::State &state)
+{
+    const QDateTime context({2020, 8, 1}, {12, 0});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IataBcbpParser::parseString(twoLegPass, context));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(parseBoardingPass);
 
 // A version 3 type 1 ticket with its journey fields.
 static QByteArray ssbPayload()
