@@ -1,4 +1,7 @@
+#include "post/extractorutil.h"
 #include "post/extractorutil_p.h"
+
+#include "datatypes/flight.h"
 
 #include <QTest>
 
@@ -59,6 +62,50 @@ private Q_SLOTS:
         const auto [splitName, splitTerminal] = ExtractorUtil::splitTerminal(text);
         QCOMPARE(splitName, name);
         QCOMPARE(splitTerminal, terminal);
+    }
+
+    void testExtractTerminals_data()
+    {
+        QTest::addColumn<QString>("departureName");
+        QTest::addColumn<QString>("departureTerminal");
+        QTest::addColumn<QString>("arrivalName");
+        QTest::addColumn<QString>("expectedDepartureName");
+        QTest::addColumn<QString>("expectedDepartureTerminal");
+        QTest::addColumn<QString>("expectedArrivalName");
+        QTest::addColumn<QString>("expectedArrivalTerminal");
+        QTest::newRow("both sides") << QStringLiteral("Frankfurt (Terminal 1)") << QString() << QStringLiteral("London Heathrow T5")
+                                    << QStringLiteral("Frankfurt") << QStringLiteral("1") << QStringLiteral("London Heathrow") << QStringLiteral("5");
+        QTest::newRow("terminal already set") << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich (T2)")
+                                              << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich")
+                                              << QStringLiteral("2");
+        QTest::newRow("no terminals") << QStringLiteral("Frankfurt") << QString() << QString() << QStringLiteral("Frankfurt") << QString() << QString()
+                                      << QString();
+    }
+    void testExtractTerminals()
+    {
+        QFETCH(QString, departureName);
+        QFETCH(QString, departureTerminal);
+        QFETCH(QString, arrivalName);
+
+        Flight flight;
+        Airport departure;
+        departure.setName(departureName);
+        departure.setIataCode(QStringLiteral("FRA"));
+        flight.setDepartureAirport(departure);
+        flight.setDepartureTerminal(departureTerminal);
+        Airport arrival;
+        arrival.setName(arrivalName);
+        flight.setArrivalAirport(arrival);
+        flight.setFlightNumber(QStringLiteral("123"));
+
+        const auto result = ExtractorUtil::extractTerminals(flight);
+        QTEST(result.departureAirport().name(), "expectedDepartureName");
+        QTEST(result.departureTerminal(), "expectedDepartureTerminal");
+        QTEST(result.arrivalAirport().name(), "expectedArrivalName");
+        QTEST(result.arrivalTerminal(), "expectedArrivalTerminal");
+        QCOMPARE(result.departureAirport().iataCode(), QStringLiteral("FRA"));
+        QCOMPARE(result.flightNumber(), QStringLiteral("123"));
+        QCOMPARE(flight.departureAirport().name(), departureName);
     }
 };
 

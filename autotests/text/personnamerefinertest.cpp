@@ -1,8 +1,23 @@
 #include "text/personnamerefiner_p.h"
 
+#include "datatypes/flight.h"
+#include "datatypes/person.h"
+#include "datatypes/programmembership.h"
+#include "datatypes/reservation.h"
+#include "datatypes/ticket.h"
+
 #include <QTest>
 
 using namespace Trivaro;
+
+static Person person(const QString &familyName, const QString &givenName, const QString &name = {})
+{
+    Person p;
+    p.setName(name);
+    p.setFamilyName(familyName);
+    p.setGivenName(givenName);
+    return p;
+}
 
 class PersonNameRefinerTest : public QObject
 {
@@ -61,6 +76,92 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, honorific);
         QCOMPARE(PersonNameRefiner::isHonorific(text), honorific);
+    }
+
+    void testRefine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Person>("input");
+        QTest::addColumn<Person>("expected");
+        const QString maximilian = QStringLiteral("MAXIMILI"); // cut off to 19 characters with SCHWARZKOPF
+        const QString schwarzkopf = QStringLiteral("SCHWARZKOPF");
+
+        QTest::newRow("family and given name") << QStringLiteral("Passenger: Jürgen Müller") << person(QStringLiteral("MULLER"), QStringLiteral("JURGEN"))
+                                               << person(QStringLiteral("Müller"), QStringLiteral("Jürgen"));
+        QTest::newRow("umlauts written as two letters") << QStringLiteral("Passenger: Jürgen Müller")
+                                                        << person(QStringLiteral("MUELLER"), QStringLiteral("JUERGEN"))
+                                                        << person(QStringLiteral("MUELLER"), QStringLiteral("JUERGEN"));
+        QTest::newRow("full name only") << QStringLiteral("Mr John Smith, seat 3C") << person({}, {}, QStringLiteral("JOHN SMITH"))
+                                        << person({}, {}, QStringLiteral("John Smith"));
+        QTest::newRow("names trimmed") << QStringLiteral("John Smith") << person(QStringLiteral(" SMITH "), QStringLiteral("JOHN "))
+                                       << person(QStringLiteral("Smith"), QStringLiteral("John"));
+        QTest::newRow("full name kept beside parts") << QStringLiteral("John Smith") << person(QStringLiteral("SMITH"), {}, QStringLiteral("JOHN SMITH"))
+                                                     << person(QStringLiteral("Smith"), {}, QStringLiteral("JOHN SMITH"));
+
+        QTest::newRow("cut-off given name before family name") << QStringLiteral("Traveller: Maximilian Schwarzkopf") << person(schwarzkopf, maximilian)
+                                                               << person(QStringLiteral("Schwarzkopf"), QStringLiteral("Maximilian"));
+        QTest::newRow("cut-off given name after slash") << QStringLiteral("SCHWARZKOPF / MAXIMILIAN") << person(schwarzkopf, maximilian)
+                                                        << person(schwarzkopf, QStringLiteral("MAXIMILIAN"));
+        QTest::newRow("cut-off given name after comma") << QStringLiteral("Schwarzkopf, Maximilian\nSeat 2A") << person(schwarzkopf, maximilian)
+                                                        << person(QStringLiteral("Schwarzkopf"), QStringLiteral("Maximilian"));
+        QTest::newRow("not cut off at 18 characters") << QStringLiteral("Maximilian Schwarzkop") << person(QStringLiteral("SCHWARZKOP"), maximilian)
+                                                      << person(QStringLiteral("Schwarzkop"), maximilian);
+        QTest::newRow("two-letter given name not completed") << QStringLiteral("Maria Schwarzenbergerin")
+                                                             << person(QStringLiteral("SCHWARZENBERGERIN"), QStringLiteral("MA"))
+                                                             << person(QStringLiteral("Schwarzenbergerin"), QStringLiteral("MA"));
+        QTest::newRow("found given name not completed") << QStringLiteral("Josefine Schwarzkopf or Josefinea Schwarzkopf")
+                                                        << person(schwarzkopf, QStringLiteral("JOSEFINE"))
+                                                        << person(QStringLiteral("Schwarzkopf"), QStringLiteral("Josefine"));
+    }
+    void testRefine()
+    {
+        QFETCH(QString, text);
+        QFETCH(Person, input);
+        QFETCH(Person, expected);
+        const auto refined = PersonNameRefiner::refine(text, input);
+        QCOMPARE(refined.name(), expected.name());
+        QCOMPARE(refined.familyName(), expected.familyName());
+        QCOMPARE(refined.givenName(), expected.givenName());
+    }
+
+    void testRefineRecursive()
+    {
+        const QString text = QStringLiteral("Jürgen Müller, Frequent flyer: Anna Müller");
+        const Person traveller = person(QStringLiteral("MULLER"), QStringLiteral("JURGEN"));
+
+        Ticket ticket;
+        ticket.setUnderName(traveller);
+        ProgramMembership membership;
+        membership.setMember(person(QStringLiteral("MULLER"), QStringLiteral("ANNA")));
+        Flight flight;
+        flight.setFlightNumber(QStringLiteral("123"));
+        FlightReservation reservation;
+        reservation.setUnderName(traveller);
+        reservation.setReservedTicket(ticket);
+        reservation.setProgramMembershipUsed(membership);
+        reservation.setReservationFor(flight);
+        reservation.setReservationStatus(Reservation::ReservationConfirmed);
+        reservation.setAirplaneSeat(QStringLiteral("MULLER"));
+
+        const auto refinedValue = PersonNameRefiner::refineRecursive(reservation, text);
+        QVERIFY(JsonLd::isA<FlightReservation>(refinedValue));
+        const auto refined = refinedValue.value<FlightReservation>();
+        const auto underName = refined.underName().value<Person>();
+        QCOMPARE(underName.familyName(), QStringLiteral("Müller"));
+        QCOMPARE(underName.givenName(), QStringLiteral("Jürgen"));
+        QCOMPARE(refined.reservedTicket().value<Ticket>().underName().givenName(), QStringLiteral("Jürgen"));
+        QCOMPARE(refined.programMembershipUsed().member().givenName(), QStringLiteral("Anna"));
+        QCOMPARE(refined.reservationFor().value<Flight>().flightNumber(), QStringLiteral("123"));
+        QCOMPARE(refined.reservationStatus(), Reservation::ReservationConfirmed);
+        QCOMPARE(refined.airplaneSeat(), QStringLiteral("MULLER"));
+
+        // the input shares nothing it could see changed
+        QCOMPARE(reservation.underName().value<Person>().familyName(), QStringLiteral("MULLER"));
+        QCOMPARE(ticket.underName().familyName(), QStringLiteral("MULLER"));
+
+        QCOMPARE(PersonNameRefiner::refineRecursive(traveller, text).value<Person>().familyName(), QStringLiteral("Müller"));
+        QCOMPARE(PersonNameRefiner::refineRecursive(QStringLiteral("MULLER"), text), QVariant(QStringLiteral("MULLER")));
+        QVERIFY(PersonNameRefiner::refineRecursive(QVariant(), text).isNull());
     }
 };
 

@@ -1,5 +1,7 @@
+#include "extractorutil.h"
 #include "extractorutil_p.h"
 
+#include "datatypes/flight.h"
 #include "text/terminalnamematcher_p.h"
 
 namespace Trivaro {
@@ -43,6 +45,29 @@ std::pair<QString, QString> ExtractorUtil::splitTerminal(const QString &text)
         remaining.truncate(end);
         result = {remaining, match.name};
     }
+}
+
+// Cuts the terminal mention off the airport's name and returns the terminal.
+static QString takeTerminal(Airport &airport)
+{
+    auto [name, terminal] = ExtractorUtil::splitTerminal(airport.name());
+    airport.setName(name);
+    return terminal;
+}
+
+Flight ExtractorUtil::extractTerminals(Flight flight)
+{
+    if (flight.departureTerminal().isEmpty()) {
+        auto airport = flight.departureAirport();
+        flight.setDepartureTerminal(takeTerminal(airport));
+        flight.setDepartureAirport(airport);
+    }
+    if (flight.arrivalTerminal().isEmpty()) {
+        auto airport = flight.arrivalAirport();
+        flight.setArrivalTerminal(takeTerminal(airport));
+        flight.setArrivalAirport(airport);
+    }
+    return flight;
 }
 
 }

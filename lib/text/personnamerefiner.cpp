@@ -1,8 +1,11 @@
 #include "personnamerefiner_p.h"
 
+#include "datatypes/person.h"
 #include "util/textutil_p.h"
 
 #include <QLatin1String>
+#include <QMetaProperty>
+#include <QRegularExpression>
 
 namespace Trivaro {
 
@@ -61,6 +64,16 @@ int matchLength(QStringView text, int start, QStringView name)
     return t - start;
 }
 
+// Templates of a full given name next to the family name, as boarding passes print them.
+constexpr const char *fullGivenNameTemplates[] = {
+    R"((?:^|\s)(%1\w+) %2(?:$|\s))",
+    R"((?:^|\s)%2 ?/ ?(%1\w+)(?:$|\s))",
+    R"((?:^|\s)%2, (%1\w+)(?:$|\s))",
+};
+
+// Boarding-pass barcodes have 20 characters for family name, "/" and given name, cutting long given names.
+constexpr int cutOffNameLength = 19;
+
 QString withoutTrailingHonorific(const QString &name)
 {
     for (const auto &honorific : honorifics) {
@@ -71,6 +84,56 @@ QString withoutTrailingHonorific(const QString &name)
     return name;
 }
 
+}
+
+Person PersonNameRefiner::refine(QStringView text, const Person &person)
+{
+    Person refined = person;
+    if (person.familyName().isEmpty() && person.givenName().isEmpty()) {
+        refined.setName(bestSpelling(text, person.name().trimmed()));
+        return refined;
+    }
+
+    refined.setFamilyName(bestSpelling(text, person.familyName().trimmed()));
+    const QString givenName = person.givenName().trimmed();
+    refined.setGivenName(bestSpelling(text, givenName));
+    if (refined.givenName() != givenName || person.familyName().size() + person.givenName().size() != cutOffNameLength || givenName.size() <= 2) {
+        return refined;
+    }
+    const QString escapedGivenName = QRegularExpression::escape(givenName);
+    const QString escapedFamilyName = QRegularExpression::escape(refined.familyName());
+    for (const char *pattern : fullGivenNameTemplates) {
+        const QRegularExpression re(QString::fromLatin1(pattern).arg(escapedGivenName, escapedFamilyName), QRegularExpression::CaseInsensitiveOption);
+        const auto match = re.match(text);
+        if (match.hasMatch()) {
+            refined.setGivenName(match.captured(1));
+            break;
+        }
+    }
+    return refined;
+}
+
+QVariant PersonNameRefiner::refineRecursive(const QVariant &value, QStringView text)
+{
+    if (JsonLd::isA<Person>(value)) {
+        return refine(text, value.value<Person>());
+    }
+    const QMetaObject *metaObject = QMetaType::metaObjectForType(value.userType());
+    if (!metaObject) {
+        return value;
+    }
+    QVariant result = value;
+    for (int i = 0; i < metaObject->propertyCount(); ++i) {
+        const auto property = metaObject->property(i);
+        if (!property.isStored() || property.isEnumType()) {
+            continue;
+        }
+        if (property.userType() != QMetaType::QVariant && !QMetaType::metaObjectForType(property.userType())) {
+            continue;
+        }
+        property.writeOnGadget(result.data(), refineRecursive(property.readOnGadget(result.constData()), text));
+    }
+    return result;
 }
 
 QString PersonNameRefiner::bestSpelling(QStringView text, const QString &name)
