@@ -11,14 +11,13 @@ using namespace Trivaro;
 // The text layer of a typical one-page boarding pass: labels, codes, times and small print.
 static QString boardingPassPage()
 {
-    QString page = QStringLiteral(
-        "BOARDING PASS\n"
-        "Name of passenger MÜLLER/JÜRGEN MR    Jürgen Müller\n"
-        "From FRANKFURT Terminal 1    To LONDON HEATHROW T5\n"
-        "Flight LH 0900  Date 12.05.2024  Class Y  Seat 14A  Sequence 042\n"
-        "Boarding time 09:15    Departure 09:45    Arrival 10:20\n"
-        "Gate B44 closes 20 minutes before departure.\n"
-        "Booking reference XYZ123  Ticket number 220 1234567890\n");
+    QString page = QStringLiteral("BOARDING PASS\n"
+                                  "Name of passenger MÜLLER/JÜRGEN MR    Jürgen Müller\n"
+                                  "From FRANKFURT Terminal 1    To LONDON HEATHROW T5\n"
+                                  "Flight LH 0900  Date 12.05.2024  Class Y  Seat 14A  Sequence 042\n"
+                                  "Boarding time 09:15    Departure 09:45    Arrival 10:20\n"
+                                  "Gate B44 closes 20 minutes before departure.\n"
+                                  "Booking reference XYZ123  Ticket number 220 1234567890\n");
     // Conditions of carriage fill the rest of the page.
     const QString smallPrint = QStringLiteral(
         "Passengers must present a valid travel document at the gate. Hand baggage is limited to one piece of 8 kg "

@@ -16,17 +16,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("terminal");
-        QTest::newRow("parenthesised word") << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("Frankfurt") << QStringLiteral("1");
-        QTest::newRow("parenthesised word last") << QStringLiteral("Paris Orly (Ouest Terminal)") << QStringLiteral("Paris Orly") << QStringLiteral("Ouest");
-        QTest::newRow("hyphen") << QStringLiteral("Paris CDG - Terminal 2E") << QStringLiteral("Paris CDG") << QStringLiteral("2E");
-        QTest::newRow("short form") << QStringLiteral("London Heathrow T5") << QStringLiteral("London Heathrow") << QStringLiteral("5");
-        QTest::newRow("parenthesised short form") << QStringLiteral("Munich (T2)") << QStringLiteral("Munich") << QStringLiteral("2");
-        QTest::newRow("capitals after comma") << QStringLiteral("Berlin, TERMINAL 3") << QStringLiteral("Berlin") << QStringLiteral("3");
-        QTest::newRow("aerogare") << QStringLiteral("Nice Côte d'Azur aérogare 1") << QStringLiteral("Nice Côte d'Azur aérogare 1") << QString();
-        QTest::newRow("aerogare unaccented") << QStringLiteral("Nice Aerogare 2") << QStringLiteral("Nice") << QStringLiteral("2");
-        QTest::newRow("name beginning with Terminal") << QStringLiteral("Terminal Island") << QStringLiteral("Terminal Island") << QString();
-        QTest::newRow("lower-case short form") << QStringLiteral("London Heathrow t5") << QStringLiteral("London Heathrow t5") << QString();
-        QTest::newRow("leftmost mention wins") << QStringLiteral("Paris CDG T2 (Terminal 2E)") << QStringLiteral("Paris CDG") << QStringLiteral("2");
+        QTest::newRow("parenthesised word") << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("Frankfurt")
+                                            << QStringLiteral("1");
+        QTest::newRow("parenthesised word last")
+            << QStringLiteral("Paris Orly (Ouest Terminal)") << QStringLiteral("Paris Orly") << QStringLiteral("Ouest");
+        QTest::newRow("hyphen") << QStringLiteral("Paris CDG - Terminal 2E") << QStringLiteral("Paris CDG")
+                                << QStringLiteral("2E");
+        QTest::newRow("short form") << QStringLiteral("London Heathrow T5") << QStringLiteral("London Heathrow")
+                                    << QStringLiteral("5");
+        QTest::newRow("parenthesised short form")
+            << QStringLiteral("Munich (T2)") << QStringLiteral("Munich") << QStringLiteral("2");
+        QTest::newRow("capitals after comma")
+            << QStringLiteral("Berlin, TERMINAL 3") << QStringLiteral("Berlin") << QStringLiteral("3");
+        QTest::newRow("aerogare") << QStringLiteral("Nice Côte d'Azur aérogare 1")
+                                  << QStringLiteral("Nice Côte d'Azur aérogare 1") << QString();
+        QTest::newRow("aerogare unaccented")
+            << QStringLiteral("Nice Aerogare 2") << QStringLiteral("Nice") << QStringLiteral("2");
+        QTest::newRow("name beginning with Terminal")
+            << QStringLiteral("Terminal Island") << QStringLiteral("Terminal Island") << QString();
+        QTest::newRow("lower-case short form")
+            << QStringLiteral("London Heathrow t5") << QStringLiteral("London Heathrow t5") << QString();
+        QTest::newRow("leftmost mention wins")
+            << QStringLiteral("Paris CDG T2 (Terminal 2E)") << QStringLiteral("Paris CDG") << QStringLiteral("2");
         QTest::newRow("repeated mentions") << QStringLiteral("Oslo T1 T2 T3") << QStringLiteral("Oslo") << QStringLiteral("1");
         QTest::newRow("only a terminal") << QStringLiteral(" T1") << QString(QLatin1String("")) << QStringLiteral("1");
         QTest::newRow("no terminal") << QStringLiteral("Zürich") << QStringLiteral("Zürich") << QString();
@@ -50,7 +61,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("terminal");
         const QString repeated = QStringLiteral(" T1").repeated(85);
         QTest::newRow("at the limit") << QString(QLatin1Char('X') + repeated) << QStringLiteral("X") << QStringLiteral("1");
-        QTest::newRow("beyond the limit") << QString(QLatin1String("XX") + repeated) << QString(QLatin1String("XX") + repeated) << QString();
+        QTest::newRow("beyond the limit") << QString(QLatin1String("XX") + repeated) << QString(QLatin1String("XX") + repeated)
+                                          << QString();
         const QString unclosed = QStringLiteral("(terminal a").repeated(100000);
         QTest::newRow("long unclosed parentheses") << unclosed << unclosed << QString();
     }
@@ -73,13 +85,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedDepartureTerminal");
         QTest::addColumn<QString>("expectedArrivalName");
         QTest::addColumn<QString>("expectedArrivalTerminal");
-        QTest::newRow("both sides") << QStringLiteral("Frankfurt (Terminal 1)") << QString() << QStringLiteral("London Heathrow T5")
-                                    << QStringLiteral("Frankfurt") << QStringLiteral("1") << QStringLiteral("London Heathrow") << QStringLiteral("5");
-        QTest::newRow("terminal already set") << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich (T2)")
-                                              << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich")
-                                              << QStringLiteral("2");
-        QTest::newRow("no terminals") << QStringLiteral("Frankfurt") << QString() << QString() << QStringLiteral("Frankfurt") << QString() << QString()
-                                      << QString();
+        QTest::newRow("both sides") << QStringLiteral("Frankfurt (Terminal 1)") << QString()
+                                    << QStringLiteral("London Heathrow T5") << QStringLiteral("Frankfurt") << QStringLiteral("1")
+                                    << QStringLiteral("London Heathrow") << QStringLiteral("5");
+        QTest::newRow("terminal already set")
+            << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich (T2)")
+            << QStringLiteral("Frankfurt (Terminal 1)") << QStringLiteral("2") << QStringLiteral("Munich") << QStringLiteral("2");
+        QTest::newRow("no terminals") << QStringLiteral("Frankfurt") << QString() << QString() << QStringLiteral("Frankfurt")
+                                      << QString() << QString() << QString();
     }
     void testExtractTerminals()
     {

@@ -15,11 +15,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("terminal");
         QTest::addColumn<QString>("name");
         QTest::newRow("word") << QStringLiteral(" Terminal 2 Gate B") << QStringLiteral(" Terminal 2") << QStringLiteral("2");
-        QTest::newRow("word in capitals after comma") << QStringLiteral(", TERMINAL 1") << QStringLiteral(", TERMINAL 1") << QStringLiteral("1");
+        QTest::newRow("word in capitals after comma")
+            << QStringLiteral(", TERMINAL 1") << QStringLiteral(", TERMINAL 1") << QStringLiteral("1");
         QTest::newRow("hyphen") << QStringLiteral(" - Terminal 2E") << QStringLiteral(" - Terminal 2E") << QStringLiteral("2E");
-        QTest::newRow("aerogare") << QStringLiteral(" aerogare 3 porte 5") << QStringLiteral(" aerogare 3") << QStringLiteral("3");
-        QTest::newRow("parenthesised word first") << QStringLiteral(" (Terminal 1)") << QStringLiteral(" (Terminal 1)") << QStringLiteral("1");
-        QTest::newRow("parenthesised word last") << QStringLiteral(" (South Terminal)") << QStringLiteral(" (South Terminal)") << QStringLiteral("South");
+        QTest::newRow("aerogare") << QStringLiteral(" aerogare 3 porte 5") << QStringLiteral(" aerogare 3")
+                                  << QStringLiteral("3");
+        QTest::newRow("parenthesised word first")
+            << QStringLiteral(" (Terminal 1)") << QStringLiteral(" (Terminal 1)") << QStringLiteral("1");
+        QTest::newRow("parenthesised word last")
+            << QStringLiteral(" (South Terminal)") << QStringLiteral(" (South Terminal)") << QStringLiteral("South");
         QTest::newRow("short form") << QStringLiteral(" T5 ") << QStringLiteral(" T5") << QStringLiteral("5");
         QTest::newRow("short form with hyphen") << QStringLiteral(" T-2A") << QStringLiteral(" T-2A") << QStringLiteral("2A");
         QTest::newRow("parenthesised short form") << QStringLiteral("(T2)") << QStringLiteral("(T2)") << QStringLiteral("2");

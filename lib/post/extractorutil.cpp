@@ -28,10 +28,10 @@ bool isTerminalSeparator(QChar c)
 std::pair<QString, QString> ExtractorUtil::splitTerminal(const QString &text)
 {
     if (text.size() > maximumAirportNameLength) {
-        return {text, QString()};
+        return { text, QString() };
     }
     // The matcher finds the last mention; repeating on what lies before it ends at the first one.
-    std::pair<QString, QString> result{text, QString()};
+    std::pair<QString, QString> result { text, QString() };
     QString remaining = text;
     for (;;) {
         const auto match = airportNameTerminalMatcher().match(remaining);
@@ -43,7 +43,7 @@ std::pair<QString, QString> ExtractorUtil::splitTerminal(const QString &text)
             --end;
         }
         remaining.truncate(end);
-        result = {remaining, match.name};
+        result = { remaining, match.name };
     }
 }
 

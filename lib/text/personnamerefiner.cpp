@@ -77,7 +77,8 @@ constexpr int cutOffNameLength = 19;
 QString withoutTrailingHonorific(const QString &name)
 {
     for (const auto &honorific : honorifics) {
-        if (name.size() > honorific.size() && name.endsWith(honorific) && name.at(name.size() - honorific.size() - 1) == QLatin1Char(' ')) {
+        if (name.size() > honorific.size() && name.endsWith(honorific)
+            && name.at(name.size() - honorific.size() - 1) == QLatin1Char(' ')) {
             return name.left(name.size() - honorific.size() - 1);
         }
     }
@@ -97,13 +98,15 @@ Person PersonNameRefiner::refine(QStringView text, const Person &person)
     refined.setFamilyName(bestSpelling(text, person.familyName().trimmed()));
     const QString givenName = person.givenName().trimmed();
     refined.setGivenName(bestSpelling(text, givenName));
-    if (refined.givenName() != givenName || person.familyName().size() + person.givenName().size() != cutOffNameLength || givenName.size() <= 2) {
+    if (refined.givenName() != givenName || person.familyName().size() + person.givenName().size() != cutOffNameLength
+        || givenName.size() <= 2) {
         return refined;
     }
     const QString escapedGivenName = QRegularExpression::escape(givenName);
     const QString escapedFamilyName = QRegularExpression::escape(refined.familyName());
     for (const char *pattern : fullGivenNameTemplates) {
-        const QRegularExpression re(QString::fromLatin1(pattern).arg(escapedGivenName, escapedFamilyName), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression re(
+            QString::fromLatin1(pattern).arg(escapedGivenName, escapedFamilyName), QRegularExpression::CaseInsensitiveOption);
         const auto match = re.match(text);
         if (match.hasMatch()) {
             refined.setGivenName(match.captured(1));

@@ -14,7 +14,8 @@ namespace Trivaro {
 class TRIVARO_EXPORT TerminalNameMatcher
 {
 public:
-    struct Match {
+    struct Match
+    {
         int start = -1; ///< start of the whole terminal mention, separators included
         int end = -1; ///< end of the terminal mention
         QString name; ///< the terminal's own designation, such as "1" or "2E"

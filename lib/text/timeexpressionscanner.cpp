@@ -11,7 +11,8 @@ namespace Trivaro {
 
 namespace {
 
-struct TimePatterns {
+struct TimePatterns
+{
     std::array<QRegularExpression, 7> times;
     std::array<QRegularExpression, 4> suffixes;
     std::array<QRegularExpression, 2> dates;
@@ -20,7 +21,7 @@ struct TimePatterns {
 const TimePatterns &patterns()
 {
     static const TimePatterns p = [] {
-        TimePatterns p{
+        TimePatterns p {
             {
                 QRegularExpression(QStringLiteral("(?<hour>\\d?\\d)時(?<min>\\d\\d)分")),
                 QRegularExpression(QStringLiteral("(?:(?<am>오전)|(?<pm>오후) ?)?(?<hour>\\d?\\d)시 ?(?<min>\\d?\\d)분")),
@@ -162,7 +163,7 @@ void TimeExpressionScanner::scanTimes(QStringView text)
         } else if (am && hour == 12) {
             hour = 0;
         }
-        m_hits.push_back({match.capturedStart(), offset, QTime(hour, minute)});
+        m_hits.push_back({ match.capturedStart(), offset, QTime(hour, minute) });
     }
 }
 
@@ -175,10 +176,10 @@ void TimeExpressionScanner::scanDates(QStringView text)
                 break;
             }
             offset = match.capturedEnd() + 1;
-            const QDate date(match.capturedView(QStringLiteral("year")).toInt(), monthNumber(match.capturedView(QStringLiteral("mon"))),
-                             match.capturedView(QStringLiteral("day")).toInt());
+            const QDate date(match.capturedView(QStringLiteral("year")).toInt(),
+                monthNumber(match.capturedView(QStringLiteral("mon"))), match.capturedView(QStringLiteral("day")).toInt());
             if (date.isValid()) {
-                m_hits.push_back({match.capturedStart(), match.capturedEnd(), date});
+                m_hits.push_back({ match.capturedStart(), match.capturedEnd(), date });
             }
         }
     }

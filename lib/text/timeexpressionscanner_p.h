@@ -11,7 +11,8 @@ class QStringView;
 namespace Trivaro {
 
 /// One clock time, date or date-time found in a text.
-struct TimeExpressionHit {
+struct TimeExpressionHit
+{
     int start = -1; ///< index of the first character
     int end = -1; ///< index just behind the hit
     QVariant value; ///< QTime, QDate or QDateTime (local time)
