@@ -166,6 +166,7 @@ private Q_SLOTS:
         QTest::newRow("7:1 linear") << 700 << 100 << BarcodeDecoder::BarcodeTypes(BarcodeDecoder::Any1D);
         QTest::newRow("8:1 linear") << 800 << 100 << BarcodeDecoder::BarcodeTypes(BarcodeDecoder::Any1D);
         QTest::newRow("9:1 nothing") << 900 << 100 << BarcodeDecoder::BarcodeTypes();
+        QTest::newRow("no height") << 100 << 0 << BarcodeDecoder::BarcodeTypes();
     }
     void testAspectRatio()
     {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Trivaro;
 
@@ -65,7 +66,9 @@ BarcodeDecoder::BarcodeTypes BarcodeDecoder::isPlausibleAspectRatio(int width, i
     if (types & SkipAspectRatioCheck) {
         return types;
     }
-    const double ratio = static_cast<double>(std::max(width, height)) / std::min(width, height);
+    const int smaller = std::min(width, height);
+    // A degenerate image has an unbounded ratio and fits no kind.
+    const double ratio = smaller > 0 ? static_cast<double>(std::max(width, height)) / smaller : std::numeric_limits<double>::infinity();
     if (ratio > 1.25) {
         types &= ~BarcodeTypes(AnySquare);
     }
