@@ -1,0 +1,314 @@
+#include "htmlelement.h"
+#include "libxmlsupport_p.h"
+
+#include <libxml/xpath.h>
+
+#include <memory>
+#include <vector>
+
+namespace Trivaro {
+
+static QString fromXmlString(const xmlChar *text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+static bool hasName(const xmlNode *node, const char *name)
+{
+    return node->type == XML_ELEMENT_NODE && node->name && qstricmp(reinterpret_cast<const char *>(node->name), name) == 0;
+}
+
+static xmlNode *nextElement(xmlNode *node)
+{
+    while (node && node->type != XML_ELEMENT_NODE) {
+        node = node->next;
+    }
+    return node;
+}
+
+// Appends a text fragment: separated from earlier text by one space, leading white space
+// dropped, CR LF and lone CR turned into LF, no-break spaces into plain ones.
+static void appendFragment(QString &text, const QString &fragment)
+{
+    if (fragment.isEmpty()) {
+        return;
+    }
+    if (!text.isEmpty() && !text.back().isSpace()) {
+        text += QLatin1Char(' ');
+    }
+    int i = 0;
+    while (i < fragment.size() && fragment[i].isSpace()) {
+        ++i;
+    }
+    bool afterCarriageReturn = false;
+    for (; i < fragment.size(); ++i) {
+        const QChar c = fragment[i];
+        if (afterCarriageReturn && c != QLatin1Char('\n')) {
+            text += QLatin1Char('\n');
+        }
+        afterCarriageReturn = c == QLatin1Char('\r');
+        if (afterCarriageReturn) {
+            continue;
+        }
+        text += c == QChar(0xA0) ? QChar(QLatin1Char(' ')) : c;
+    }
+}
+
+static void appendNodeContent(QString &text, xmlNode *node)
+{
+    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
+    appendFragment(text, fromXmlString(content.get()));
+}
+
+// Trimming in place: text only ever has leading white space before its first word, so
+// repeated trims over a long text stay cheap.
+static void trimAndBreakLine(QString &text)
+{
+    int end = text.size();
+    while (end > 0 && text[end - 1].isSpace()) {
+        --end;
+    }
+    text.truncate(end);
+    int start = 0;
+    while (start < text.size() && text[start].isSpace()) {
+        ++start;
+    }
+    text.remove(0, start);
+    text += QLatin1Char('\n');
+}
+
+HtmlElement::HtmlElement() = default;
+
+HtmlElement::HtmlElement(void *node)
+    : m_node(node)
+{
+}
+
+bool HtmlElement::isNull() const
+{
+    return !m_node;
+}
+
+QString HtmlElement::name() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    return node ? fromXmlString(node->name) : QString();
+}
+
+QString HtmlElement::attribute(const QString &attr) const
+{
+    xmlNode *node = HtmlNodeAccess::node(*this);
+    if (!node) {
+        return {};
+    }
+    std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(attr.toUtf8().constData())), xmlFree);
+    return value ? QString::fromUtf8(reinterpret_cast<const char *>(value.get()), -1) : QString();
+}
+
+bool HtmlElement::hasAttribute(const QString &attr) const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    // Attribute nodes from XPath share the element layout only up to "doc".
+    if (!node || node->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    const QByteArray name = attr.toUtf8();
+    for (const xmlAttr *property = node->properties; property; property = property->next) {
+        if (property->name && qstricmp(reinterpret_cast<const char *>(property->name), name.constData()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList HtmlElement::attributes() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    if (!node || node->type != XML_ELEMENT_NODE) {
+        return {};
+    }
+    QStringList names;
+    for (const xmlAttr *property = node->properties; property; property = property->next) {
+        names.push_back(fromXmlString(property->name));
+    }
+    return names;
+}
+
+HtmlElement HtmlElement::parent() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    if (!node || !node->parent || node->parent->type != XML_ELEMENT_NODE) {
+        return {};
+    }
+    return HtmlNodeAccess::wrap(node->parent);
+}
+
+HtmlElement HtmlElement::firstChild() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    return node ? HtmlNodeAccess::wrap(nextElement(node->children)) : HtmlElement();
+}
+
+HtmlElement HtmlElement::nextSibling() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    return node ? HtmlNodeAccess::wrap(nextElement(node->next)) : HtmlElement();
+}
+
+QString HtmlElement::content() const
+{
+    const xmlNode *node = HtmlNodeAccess::node(*this);
+    if (!node) {
+        return {};
+    }
+    QString text;
+    for (xmlNode *child = node->children; child; child = child->next) {
+        switch (child->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            appendFragment(text, fromXmlString(child->content));
+            break;
+        case XML_ELEMENT_NODE:
+            if (hasName(child, "br")) {
+                text += QLatin1Char('\n');
+            }
+            break;
+        case XML_ENTITY_REF_NODE:
+            appendNodeContent(text, child);
+            break;
+        default:
+            break;
+        }
+    }
+    return text.trimmed();
+}
+
+// Returns whether the node's children are to be walked.
+static bool enterNode(QString &text, xmlNode *node)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+        if (hasName(node, "style")) {
+            return false;
+        }
+        if (hasName(node, "table")) {
+            trimAndBreakLine(text);
+        }
+        return true;
+    case XML_COMMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        return false;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        appendFragment(text, fromXmlString(node->content));
+        return false;
+    case XML_ENTITY_REF_NODE:
+        appendNodeContent(text, node);
+        return true;
+    default:
+        return true;
+    }
+}
+
+static void leaveNode(QString &text, const xmlNode *node)
+{
+    if (hasName(node, "br") || hasName(node, "p") || hasName(node, "tr")) {
+        trimAndBreakLine(text);
+    }
+}
+
+QString HtmlElement::recursiveContent() const
+{
+    xmlNode *start = HtmlNodeAccess::node(*this);
+    if (!start) {
+        return {};
+    }
+    QString text;
+    if (!enterNode(text, start)) {
+        leaveNode(text, start);
+        return text.trimmed();
+    }
+    // Without recursion: the depth of the tree comes from the input.
+    struct Frame {
+        xmlNode *node;
+        xmlNode *nextChild;
+    };
+    std::vector<Frame> stack{{start, start->children}};
+    while (!stack.empty()) {
+        xmlNode *child = stack.back().nextChild;
+        if (!child) {
+            leaveNode(text, stack.back().node);
+            stack.pop_back();
+            continue;
+        }
+        stack.back().nextChild = child->next;
+        if (enterNode(text, child) && child->children) {
+            stack.push_back({child, child->children});
+        } else {
+            leaveNode(text, child);
+        }
+    }
+    return text.trimmed();
+}
+
+static void ignoreXPathError(void *, xmlErrorPtr)
+{
+}
+
+QVariant HtmlElement::eval(const QString &xpath) const
+{
+    xmlNode *node = HtmlNodeAccess::node(*this);
+    if (!node) {
+        return {};
+    }
+    LibXmlErrorSilencer silencer;
+    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(node->doc), &xmlXPathFreeContext);
+    if (!context) {
+        return {};
+    }
+    context->error = &ignoreXPathError;
+    context->node = node;
+
+    const QByteArray expression = xpath.toUtf8();
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(expression.constData()), context.get()), &xmlXPathFreeObject);
+    if (!result) {
+        return {};
+    }
+    switch (result->type) {
+    case XPATH_NODESET: {
+        QVariantList elements;
+        const xmlNodeSet *nodes = result->nodesetval;
+        const int count = nodes ? nodes->nodeNr : 0;
+        elements.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            // Namespace nodes are copies that die with the result.
+            if (nodes->nodeTab[i]->type == XML_NAMESPACE_DECL) {
+                continue;
+            }
+            elements.push_back(QVariant::fromValue(HtmlNodeAccess::wrap(nodes->nodeTab[i])));
+        }
+        return elements;
+    }
+    case XPATH_BOOLEAN:
+        return bool(result->boolval);
+    case XPATH_NUMBER:
+        return result->floatval;
+    case XPATH_STRING:
+        return fromXmlString(result->stringval);
+    default:
+        return {};
+    }
+}
+
+bool HtmlElement::operator==(const HtmlElement &other) const
+{
+    return m_node == other.m_node;
+}
+
+bool HtmlElement::operator!=(const HtmlElement &other) const
+{
+    return m_node != other.m_node;
+}
+
+}
