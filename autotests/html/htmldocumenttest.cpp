@@ -1,14 +1,14 @@
 #include "html/htmldocument.h"
 
 #include "support/messagecapture.h"
+#include "support/stderrcapture.h"
 
+#include <QJSEngine>
 #include <QMetaMethod>
-#include <QTemporaryFile>
+#include <QQmlEngine>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace Trivaro;
 
@@ -22,43 +22,6 @@ static HtmlElement firstMatch(const HtmlDocument &document, const QString &xpath
     const QVariantList nodes = document.eval(xpath).toList();
     return nodes.isEmpty() ? HtmlElement() : nodes.first().value<HtmlElement>();
 }
-
-// Everything written to the standard error stream while it exists, at the file-descriptor level,
-// where libxml2 writes its diagnostics.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture()
-    {
-        restore();
-    }
-    QByteArray text()
-    {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            dup2(m_saved, STDERR_FILENO);
-            close(m_saved);
-            m_saved = -1;
-        }
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 class HtmlDocumentTest : public QObject
 {
@@ -193,7 +156,7 @@ private Q_SLOTS:
         auto document = parse(QStringLiteral("<html><body><table><tr><td>Berlin</td><td>Köln</td><td>ICE 123</td></tr></table></body></html>"));
         QVERIFY(document);
         Test::MessageCapture messages;
-        StderrCapture errors;
+        Test::StderrCapture errors;
         const QVariant result = document->eval(xpath);
         QCOMPARE(errors.text(), QByteArray());
         QVERIFY(messages.isEmpty());
@@ -269,7 +232,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(bool, hasRoot);
         QFETCH(QString, text);
-        StderrCapture errors;
+        Test::StderrCapture errors;
         std::unique_ptr<HtmlDocument> document(HtmlDocument::fromData(data));
         QCOMPARE(errors.text(), QByteArray());
         QVERIFY(document);
@@ -332,6 +295,20 @@ private Q_SLOTS:
         const QMetaMethod attribute = meta.method(meta.indexOfMethod("attribute(QString)"));
         QVERIFY(attribute.invokeOnGadget(const_cast<HtmlElement *>(&paragraph), Q_RETURN_ARG(QString, value), Q_ARG(QString, QStringLiteral("class"))));
         QCOMPARE(value, QStringLiteral("x"));
+    }
+
+    void testScriptAccess()
+    {
+        auto document = parse(QStringLiteral("<html><body><p class=\"x\">a<br>b</p><p>c</p></body></html>"));
+        QVERIFY(document);
+        QJSEngine engine;
+        QQmlEngine::setObjectOwnership(document.get(), QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("doc"), engine.newQObject(document.get()));
+        const QJSValue result = engine.evaluate(QStringLiteral(
+            "var p = doc.eval('//p'); [p.length, p[0].attribute('class'), p[0].content, doc.root.firstChild.name, "
+            "p[0].nextSibling.recursiveContent, p[0].parent.isNull, doc.eval('count(//p)')].join('|')"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.toString(), QStringLiteral("2|x|a\nb|body|c|false|2"));
     }
 };
 

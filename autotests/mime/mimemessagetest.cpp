@@ -1,9 +1,12 @@
 #include "platform/mime/mimemessage.h"
 
 #include "support/messagecapture.h"
+#include "support/stderrcapture.h"
 
 #include <QFile>
 #include <QImage>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaProperty>
 #include <QRegularExpression>
 #include <QTest>
@@ -27,6 +30,17 @@ static QByteArray readFixture(const char *name)
 static std::unique_ptr<MimeMessage> parseFixture(const char *name)
 {
     return std::unique_ptr<MimeMessage>(MimeMessage::fromData(readFixture(name)));
+}
+
+// @p depth multiparts, each the only part of the one around it.
+static QByteArray nestedMultiparts(int depth)
+{
+    QByteArray data = "Subject: nested\nContent-Type: multipart/mixed; boundary=b0\n\n";
+    for (int i = 1; i < depth; ++i) {
+        data += "--b" + QByteArray::number(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n";
+    }
+    data += "--b" + QByteArray::number(depth - 1) + "\n\nleaf\n";
+    return data;
 }
 
 // The message chain: @p depth messages, each attached as the only part of the one around it.
@@ -351,11 +365,13 @@ private Q_SLOTS:
         QTest::newRow("garbage header line") << QByteArray("Subject: x\nno colon here\n\nbody\n");
         QTest::newRow("unparsable date") << QByteArray("Date: next tuesday-ish\n\nbody\n");
         QTest::newRow("binary") << QByteArray("A:\0\xFF\xFE\n\n\0\0\0\n", 12);
+        QTest::newRow("deeply nested multiparts") << nestedMultiparts(5000);
     }
     void testMalformedInputIsSilent()
     {
         QFETCH(QByteArray, data);
         Test::MessageCapture capture;
+        Test::StderrCapture errors;
         std::unique_ptr<MimeMessage> message(MimeMessage::fromData(data));
         QVERIFY(message);
         // Everything is readable; nothing is logged.
@@ -371,6 +387,7 @@ private Q_SLOTS:
                 pending.push_back(child);
             }
         }
+        QCOMPARE(errors.text(), QByteArray());
         QVERIFY(capture.isEmpty());
     }
 
@@ -398,6 +415,21 @@ private Q_SLOTS:
         const QMetaObject &typeMeta = MimeContentType::staticMetaObject;
         QCOMPARE(typeMeta.property(typeMeta.indexOfProperty("mimeType")).readOnGadget(type.constData()).toString(),
                  QStringLiteral("multipart/related"));
+    }
+
+    void testScriptAccess()
+    {
+        auto message = parseFixture("forwarded.eml");
+        QVERIFY(message);
+        MimeMessage *forwarded = message->contents().at(1)->attachedMessage();
+        QVERIFY(forwarded);
+        QJSEngine engine;
+        QQmlEngine::setObjectOwnership(forwarded, QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("mail"), engine.newQObject(forwarded));
+        const QJSValue result = engine.evaluate(QStringLiteral(
+            "[mail.mimeType, mail.header('Subject'), mail.findHeader('X-Outer-Only'), mail.date.getUTCHours()].join('|')"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.toString(), QStringLiteral("multipart/alternative|Your booking|outer value|16"));
     }
 };
 
