@@ -17,10 +17,11 @@ static QByteArray bookingMailBody()
 <script type="application/ld+json">{"@context": "http://schema.org", "@type": "LodgingReservation", "reservationNumber": "X1"}</script>
 </head><body><table width="100%" cellpadding="0" cellspacing="0"><tr><td align="center">)";
     for (int i = 0; html.size() < 200 * 1024; ++i) {
-        html += R"(<table class="segment" style="width:600px;border:1px solid #ccc"><tr><td style="color:#333">Departure</td><td><b>Berlin Hbf</b>&nbsp;(tief)</td><td>08:)"
+        html
+            += R"(<table class="segment" style="width:600px;border:1px solid #ccc"><tr><td style="color:#333">Departure</td><td><b>Berlin Hbf</b>&nbsp;(tief)</td><td>08:)"
             + QByteArray::number(10 + i % 50) + R"(</td></tr><tr><td>Arrival</td><td><b>M&uuml;nchen Hbf</b></td><td>12:)"
-            + QByteArray::number(10 + i % 50) + R"(</td></tr></table><p>Coach )" + QByteArray::number(i % 14)
-            + R"(, seat )" + QByteArray::number(i) + R"(<br>Please be at the platform &ndash; <a href="https://example.com/booking/)"
+            + QByteArray::number(10 + i % 50) + R"(</td></tr></table><p>Coach )" + QByteArray::number(i % 14) + R"(, seat )"
+            + QByteArray::number(i) + R"(<br>Please be at the platform &ndash; <a href="https://example.com/booking/)"
             + QByteArray::number(i) + R"(">details</a> &amp; <span style="font-size:small">conditions</span></p>
 <!-- segment separator -->
 )";

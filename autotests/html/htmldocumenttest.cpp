@@ -34,26 +34,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recursiveContent");
         // Each row renders the first div of the body.
         QTest::newRow("line break") << QStringLiteral("<div>a<br>b</div>") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
-        QTest::newRow("upper-case line break") << QStringLiteral("<div>a<BR/>b</div>") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
+        QTest::newRow("upper-case line break")
+            << QStringLiteral("<div>a<BR/>b</div>") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
         QTest::newRow("paragraphs") << QStringLiteral("<div><p>x</p><p>y</p></div>") << QString() << QStringLiteral("x\ny");
         QTest::newRow("own text only") << QStringLiteral("<div>own<span>child</span>more</div>") << QStringLiteral("own more")
                                        << QStringLiteral("own child more");
-        QTest::newRow("joined with one space") << QStringLiteral("<div>x<span>y</span></div>") << QStringLiteral("x") << QStringLiteral("x y");
-        QTest::newRow("leading spaces dropped") << QStringLiteral("<div>a<span>   b</span></div>") << QStringLiteral("a") << QStringLiteral("a b");
-        QTest::newRow("inner white space kept") << QStringLiteral("<div>a  \t b</div>") << QStringLiteral("a  \t b") << QStringLiteral("a  \t b");
+        QTest::newRow("joined with one space")
+            << QStringLiteral("<div>x<span>y</span></div>") << QStringLiteral("x") << QStringLiteral("x y");
+        QTest::newRow("leading spaces dropped")
+            << QStringLiteral("<div>a<span>   b</span></div>") << QStringLiteral("a") << QStringLiteral("a b");
+        QTest::newRow("inner white space kept")
+            << QStringLiteral("<div>a  \t b</div>") << QStringLiteral("a  \t b") << QStringLiteral("a  \t b");
         QTest::newRow("CR LF") << QStringLiteral("<div>a\r\nb</div>") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
         QTest::newRow("lone CR") << QStringLiteral("<div>a\rb</div>") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
         QTest::newRow("two CRs") << QStringLiteral("<div>a\r\rb</div>") << QStringLiteral("a\n\nb") << QStringLiteral("a\n\nb");
-        QTest::newRow("no-break space") << QStringLiteral("<div>a&nbsp;b</div>") << QStringLiteral("a b") << QStringLiteral("a b");
-        QTest::newRow("no space after no-break space") << QStringLiteral("<div>a&nbsp;<b>b</b></div>") << QStringLiteral("a")
-                                                       << QStringLiteral("a b");
-        QTest::newRow("table rows") << QStringLiteral("<div><table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table></div>")
+        QTest::newRow("no-break space") << QStringLiteral("<div>a&nbsp;b</div>") << QStringLiteral("a b")
+                                        << QStringLiteral("a b");
+        QTest::newRow("no space after no-break space")
+            << QStringLiteral("<div>a&nbsp;<b>b</b></div>") << QStringLiteral("a") << QStringLiteral("a b");
+        QTest::newRow("table rows") << QStringLiteral(
+            "<div><table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table></div>")
                                     << QString() << QStringLiteral("1 2\n3");
         QTest::newRow("text around a table") << QStringLiteral("<div>before <table><tr><td>cell</td></tr></table>after</div>")
                                              << QStringLiteral("before after") << QStringLiteral("before\ncell\nafter");
         QTest::newRow("style left out") << QStringLiteral("<div><style>p { color: red; }</style>visible</div>")
                                         << QStringLiteral("visible") << QStringLiteral("visible");
-        QTest::newRow("comment left out") << QStringLiteral("<div>a<!-- hidden -->b</div>") << QStringLiteral("a b") << QStringLiteral("a b");
+        QTest::newRow("comment left out") << QStringLiteral("<div>a<!-- hidden -->b</div>") << QStringLiteral("a b")
+                                          << QStringLiteral("a b");
         QTest::newRow("trimmed") << QStringLiteral("<div>  <p>  x  </p>  </div>") << QString() << QStringLiteral("x");
         QTest::newRow("empty") << QStringLiteral("<div></div>") << QString() << QString();
     }
@@ -79,7 +86,8 @@ private Q_SLOTS:
 
     void testAttributes()
     {
-        auto document = parse(QStringLiteral("<html><body><a HREF=\"https://example.com/\" title=\"\" data-x=\"caf&eacute;\">link</a></body></html>"));
+        auto document = parse(QStringLiteral(
+            "<html><body><a HREF=\"https://example.com/\" title=\"\" data-x=\"caf&eacute;\">link</a></body></html>"));
         QVERIFY(document);
         const HtmlElement link = firstMatch(*document, QStringLiteral("//a"));
         QCOMPARE(link.name(), QStringLiteral("a"));
@@ -91,12 +99,13 @@ private Q_SLOTS:
         QVERIFY(link.hasAttribute(QStringLiteral("HREF")));
         QVERIFY(link.hasAttribute(QStringLiteral("Title")));
         QVERIFY(!link.hasAttribute(QStringLiteral("missing")));
-        QCOMPARE(link.attributes(), (QStringList{QStringLiteral("href"), QStringLiteral("title"), QStringLiteral("data-x")}));
+        QCOMPARE(link.attributes(), (QStringList { QStringLiteral("href"), QStringLiteral("title"), QStringLiteral("data-x") }));
     }
 
     void testNavigation()
     {
-        auto document = parse(QStringLiteral("<html><head><title>T</title></head><body>text<!-- c --><p id=\"1\">a</p> text <p id=\"2\">b</p>tail</body></html>"));
+        auto document = parse(QStringLiteral(
+            "<html><head><title>T</title></head><body>text<!-- c --><p id=\"1\">a</p> text <p id=\"2\">b</p>tail</body></html>"));
         QVERIFY(document);
         const HtmlElement root = document->root();
         QCOMPARE(root.name(), QStringLiteral("html"));
@@ -153,7 +162,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, xpath);
         QFETCH(QVariant, expected);
-        auto document = parse(QStringLiteral("<html><body><table><tr><td>Berlin</td><td>Köln</td><td>ICE 123</td></tr></table></body></html>"));
+        auto document = parse(
+            QStringLiteral("<html><body><table><tr><td>Berlin</td><td>Köln</td><td>ICE 123</td></tr></table></body></html>"));
         QVERIFY(document);
         Test::MessageCapture messages;
         Test::StderrCapture errors;
@@ -169,7 +179,8 @@ private Q_SLOTS:
 
     void testXPathNodeSets()
     {
-        auto document = parse(QStringLiteral("<html><body><a href=\"/one\" class=\"c\">One</a><a href=\"/two\">Two</a></body></html>"));
+        auto document
+            = parse(QStringLiteral("<html><body><a href=\"/one\" class=\"c\">One</a><a href=\"/two\">Two</a></body></html>"));
         QVERIFY(document);
 
         const QVariantList links = document->eval(QStringLiteral("//a")).toList();
@@ -220,12 +231,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("hasRoot");
         QTest::addColumn<QString>("text");
-        QTest::newRow("unclosed elements") << QByteArray("<div><p>open <b>bold</div>after") << true << QStringLiteral("open bold\nafter");
+        QTest::newRow("unclosed elements") << QByteArray("<div><p>open <b>bold</div>after") << true
+                                           << QStringLiteral("open bold\nafter");
         QTest::newRow("fragment") << QByteArray("<span>just a span</span>") << true << QStringLiteral("just a span");
         QTest::newRow("plain text") << QByteArray("no markup") << true << QStringLiteral("no markup");
         QTest::newRow("white space only") << QByteArray("  \n ") << false << QString();
         QTest::newRow("invalid UTF-8") << QByteArray("<p>caf\xE9</p>") << true << QStringLiteral("caf\uFFFD");
-        QTest::newRow("external entity not loaded") << QByteArray("<!DOCTYPE html SYSTEM \"http://127.0.0.1:9/x.dtd\"><p>x</p>") << true << QStringLiteral("x");
+        QTest::newRow("external entity not loaded")
+            << QByteArray("<!DOCTYPE html SYSTEM \"http://127.0.0.1:9/x.dtd\"><p>x</p>") << true << QStringLiteral("x");
     }
     void testParsing()
     {
@@ -282,18 +295,21 @@ private Q_SLOTS:
         QCOMPARE(document->property("rawData").toString(), document->rawData());
 
         QVariant evaluated;
-        QVERIFY(QMetaObject::invokeMethod(document.get(), "eval", Q_RETURN_ARG(QVariant, evaluated), Q_ARG(QString, QStringLiteral("//p"))));
+        QVERIFY(QMetaObject::invokeMethod(
+            document.get(), "eval", Q_RETURN_ARG(QVariant, evaluated), Q_ARG(QString, QStringLiteral("//p"))));
         QCOMPARE(evaluated.toList().size(), 1);
 
         const HtmlElement paragraph = evaluated.toList().first().value<HtmlElement>();
         const QMetaObject &meta = HtmlElement::staticMetaObject;
         QCOMPARE(meta.property(meta.indexOfProperty("content")).readOnGadget(&paragraph).toString(), QStringLiteral("a\nb"));
-        QCOMPARE(meta.property(meta.indexOfProperty("parent")).readOnGadget(&paragraph).value<HtmlElement>().name(), QStringLiteral("body"));
+        QCOMPARE(meta.property(meta.indexOfProperty("parent")).readOnGadget(&paragraph).value<HtmlElement>().name(),
+            QStringLiteral("body"));
         QCOMPARE(meta.property(meta.indexOfProperty("isNull")).readOnGadget(&paragraph).toBool(), false);
 
         QString value;
         const QMetaMethod attribute = meta.method(meta.indexOfMethod("attribute(QString)"));
-        QVERIFY(attribute.invokeOnGadget(const_cast<HtmlElement *>(&paragraph), Q_RETURN_ARG(QString, value), Q_ARG(QString, QStringLiteral("class"))));
+        QVERIFY(attribute.invokeOnGadget(
+            const_cast<HtmlElement *>(&paragraph), Q_RETURN_ARG(QString, value), Q_ARG(QString, QStringLiteral("class"))));
         QCOMPARE(value, QStringLiteral("x"));
     }
 
@@ -304,9 +320,9 @@ private Q_SLOTS:
         QJSEngine engine;
         QQmlEngine::setObjectOwnership(document.get(), QQmlEngine::CppOwnership);
         engine.globalObject().setProperty(QStringLiteral("doc"), engine.newQObject(document.get()));
-        const QJSValue result = engine.evaluate(QStringLiteral(
-            "var p = doc.eval('//p'); [p.length, p[0].attribute('class'), p[0].content, doc.root.firstChild.name, "
-            "p[0].nextSibling.recursiveContent, p[0].parent.isNull, doc.eval('count(//p)')].join('|')"));
+        const QJSValue result = engine.evaluate(
+            QStringLiteral("var p = doc.eval('//p'); [p.length, p[0].attribute('class'), p[0].content, doc.root.firstChild.name, "
+                           "p[0].nextSibling.recursiveContent, p[0].parent.isNull, doc.eval('count(//p)')].join('|')"));
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         QCOMPARE(result.toString(), QStringLiteral("2|x|a\nb|body|c|false|2"));
     }

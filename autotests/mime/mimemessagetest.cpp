@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QImage>
 #include <QJSEngine>
-#include <QQmlEngine>
 #include <QMetaProperty>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -37,7 +37,8 @@ static QByteArray nestedMultiparts(int depth)
 {
     QByteArray data = "Subject: nested\nContent-Type: multipart/mixed; boundary=b0\n\n";
     for (int i = 1; i < depth; ++i) {
-        data += "--b" + QByteArray::number(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n";
+        data
+            += "--b" + QByteArray::number(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n";
     }
     data += "--b" + QByteArray::number(depth - 1) + "\n\nleaf\n";
     return data;
@@ -101,10 +102,11 @@ private Q_SLOTS:
         QVERIFY(message->fileName().isEmpty());
         QVERIFY(message->contentId().isNull());
 
-        QCOMPARE(message->date(), QDateTime({2024, 5, 6}, {8, 15}, Qt::OffsetFromUTC, 7200));
+        QCOMPARE(message->date(), QDateTime({ 2024, 5, 6 }, { 8, 15 }, Qt::OffsetFromUTC, 7200));
         QCOMPARE(message->date().offsetFromUtc(), 7200);
         // Untrimmed, trailing empty line kept.
-        QCOMPARE(message->decodedText(), QStringLiteral("Dear traveller,\nyour seat is 42 in coach 7 \u2013 have a good trip.\n\n"));
+        QCOMPARE(
+            message->decodedText(), QStringLiteral("Dear traveller,\nyour seat is 42 in coach 7 \u2013 have a good trip.\n\n"));
     }
 
     void testAlternativeParts()
@@ -142,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(message);
         QCOMPARE(message->contentType().subType(), QStringLiteral("related"));
         QCOMPARE(message->contentType().parameter(QStringLiteral("type")), QStringLiteral("text/html"));
-        QCOMPARE(message->date(), QDateTime({2024, 5, 8}, {10, 30}, Qt::OffsetFromUTC, -4 * 3600));
+        QCOMPARE(message->date(), QDateTime({ 2024, 5, 8 }, { 10, 30 }, Qt::OffsetFromUTC, -4 * 3600));
 
         const auto parts = message->contents();
         QCOMPARE(parts.size(), 3);
@@ -165,7 +167,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("body text") << 0 << QStringLiteral("text/plain") << QString();
         QTest::newRow("type name before disposition") << 1 << QStringLiteral("application/pdf") << QStringLiteral("ticket.pdf");
-        QTest::newRow("disposition only") << 2 << QStringLiteral("application/octet-stream") << QStringLiteral("disposition-only.bin");
+        QTest::newRow("disposition only") << 2 << QStringLiteral("application/octet-stream")
+                                          << QStringLiteral("disposition-only.bin");
         QTest::newRow("encoded-word name") << 3 << QStringLiteral("text/plain") << QStringLiteral("Fahrkarte München.txt");
         QTest::newRow("RFC 2231 file name") << 4 << QStringLiteral("application/octet-stream") << QStringLiteral("Zürich HB.bin");
     }
@@ -211,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(forwarded);
         QCOMPARE(forwarded->parentContent(), forwardedPart);
         QCOMPARE(forwarded->parent(), forwardedPart);
-        QCOMPARE(forwarded->date(), QDateTime({2024, 5, 4}, {18, 45}, Qt::OffsetFromUTC, 7200));
+        QCOMPARE(forwarded->date(), QDateTime({ 2024, 5, 4 }, { 18, 45 }, Qt::OffsetFromUTC, 7200));
         QCOMPARE(forwarded->header(QStringLiteral("Subject")), QStringLiteral("Your booking"));
 
         const auto innerParts = forwarded->contents();
@@ -237,7 +240,10 @@ private Q_SLOTS:
         QVERIFY(message);
         QCOMPARE(message->header(QStringLiteral("Subject")), QStringLiteral("Buchungsbestätigung für Zürich"));
         QCOMPARE(message->header(QStringLiteral("From")), QStringLiteral("Jörg Müller <joerg@example.com>"));
-        QCOMPARE(message->decodedContent(), QByteArray("Gr\xFC\xDF" "e aus K\xF6ln, Stra\xDF" "e 5 und weiter.\n"));
+        QCOMPARE(message->decodedContent(),
+            QByteArray("Gr\xFC\xDF"
+                       "e aus K\xF6ln, Stra\xDF"
+                       "e 5 und weiter.\n"));
         QCOMPARE(message->decodedText(), QStringLiteral("Grüße aus Köln, Straße 5 und weiter.\n"));
     }
 
@@ -246,7 +252,7 @@ private Q_SLOTS:
         auto message = parseFixture("mbox.eml");
         QVERIFY(message);
         QCOMPARE(message->header(QStringLiteral("Subject")), QStringLiteral("First in mailbox"));
-        QCOMPARE(message->date(), QDateTime({2024, 5, 13}, {8, 0}, Qt::OffsetFromUTC, 7200));
+        QCOMPARE(message->date(), QDateTime({ 2024, 5, 13 }, { 8, 0 }, Qt::OffsetFromUTC, 7200));
         // The next separator line, with the line end before it, ends the first message.
         QCOMPARE(message->decodedText(), QStringLiteral("First body"));
     }
@@ -303,11 +309,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::newRow("undeclared UTF-8") << QByteArray("text/plain") << QByteArray("Z\xC3\xBCrich") << QStringLiteral("Zürich");
-        QTest::newRow("ASCII declared, UTF-8 sent") << QByteArray("text/plain; charset=us-ascii") << QByteArray("Z\xC3\xBCrich") << QStringLiteral("Zürich");
-        QTest::newRow("undeclared 8-bit") << QByteArray("text/plain") << QByteArray("Z\xFCrich \x80") << QStringLiteral("Zürich €");
-        QTest::newRow("unknown charset") << QByteArray("text/plain; charset=x-unknown") << QByteArray("Z\xC3\xBCrich") << QStringLiteral("Zürich");
-        QTest::newRow("windows-1252") << QByteArray("text/plain; charset=windows-1252") << QByteArray("\x80 5") << QStringLiteral("€ 5");
-        QTest::newRow("UTF-16") << QByteArray("text/plain; charset=utf-16be") << QByteArray("\0Z\0\xFC", 4) << QStringLiteral("Zü");
+        QTest::newRow("ASCII declared, UTF-8 sent")
+            << QByteArray("text/plain; charset=us-ascii") << QByteArray("Z\xC3\xBCrich") << QStringLiteral("Zürich");
+        QTest::newRow("undeclared 8-bit") << QByteArray("text/plain") << QByteArray("Z\xFCrich \x80")
+                                          << QStringLiteral("Zürich €");
+        QTest::newRow("unknown charset") << QByteArray("text/plain; charset=x-unknown") << QByteArray("Z\xC3\xBCrich")
+                                         << QStringLiteral("Zürich");
+        QTest::newRow("windows-1252") << QByteArray("text/plain; charset=windows-1252") << QByteArray("\x80 5")
+                                      << QStringLiteral("€ 5");
+        QTest::newRow("UTF-16") << QByteArray("text/plain; charset=utf-16be") << QByteArray("\0Z\0\xFC", 4)
+                                << QStringLiteral("Zü");
     }
     void testCharsetFallback()
     {
@@ -348,7 +359,8 @@ private Q_SLOTS:
         QVERIFY(atLimit);
         QCOMPARE(atLimit->decodedContent().size(), int(MimeContent::MaximumDecodedSize));
 
-        std::unique_ptr<MimeMessage> overLimit(MimeMessage::fromData(head + QByteArray(MimeContent::MaximumDecodedSize + 1, 'a')));
+        std::unique_ptr<MimeMessage> overLimit(
+            MimeMessage::fromData(head + QByteArray(MimeContent::MaximumDecodedSize + 1, 'a')));
         QVERIFY(overLimit);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 10000000 bytes")));
         QVERIFY(overLimit->decodedContent().isEmpty());
@@ -359,9 +371,11 @@ private Q_SLOTS:
     void testMalformedInputIsSilent_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("unterminated multipart") << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nno end");
+        QTest::newRow("unterminated multipart")
+            << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nno end");
         QTest::newRow("multipart without boundary") << QByteArray("Content-Type: multipart/mixed\n\nbody\n");
-        QTest::newRow("broken base64") << QByteArray("Content-Type: image/png\nContent-Transfer-Encoding: base64\n\n!!!*** ==== AA\n");
+        QTest::newRow("broken base64") << QByteArray(
+            "Content-Type: image/png\nContent-Transfer-Encoding: base64\n\n!!!*** ==== AA\n");
         QTest::newRow("garbage header line") << QByteArray("Subject: x\nno colon here\n\nbody\n");
         QTest::newRow("unparsable date") << QByteArray("Date: next tuesday-ish\n\nbody\n");
         QTest::newRow("binary") << QByteArray("A:\0\xFF\xFE\n\n\0\0\0\n", 12);
@@ -375,7 +389,7 @@ private Q_SLOTS:
         std::unique_ptr<MimeMessage> message(MimeMessage::fromData(data));
         QVERIFY(message);
         // Everything is readable; nothing is logged.
-        std::vector<const MimeContent *> pending{message.get()};
+        std::vector<const MimeContent *> pending { message.get() };
         while (!pending.empty()) {
             const MimeContent *content = pending.back();
             pending.pop_back();
@@ -407,14 +421,15 @@ private Q_SLOTS:
         QCOMPARE(message->contents().at(1)->property("contentId").toByteArray(), QByteArray("logo@example.com"));
         QCOMPARE(message->property("date").toDateTime(), message->date());
         QString subject;
-        QVERIFY(QMetaObject::invokeMethod(message.get(), "header", Q_RETURN_ARG(QString, subject), Q_ARG(QString, QStringLiteral("Subject"))));
+        QVERIFY(QMetaObject::invokeMethod(
+            message.get(), "header", Q_RETURN_ARG(QString, subject), Q_ARG(QString, QStringLiteral("Subject"))));
         QCOMPARE(subject, QStringLiteral("Related"));
 
         const QVariant type = QVariant::fromValue(message->contentType());
         QCOMPARE(type.value<MimeContentType>().subType(), QStringLiteral("related"));
         const QMetaObject &typeMeta = MimeContentType::staticMetaObject;
         QCOMPARE(typeMeta.property(typeMeta.indexOfProperty("mimeType")).readOnGadget(type.constData()).toString(),
-                 QStringLiteral("multipart/related"));
+            QStringLiteral("multipart/related"));
     }
 
     void testScriptAccess()

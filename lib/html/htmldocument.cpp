@@ -8,11 +8,9 @@ namespace Trivaro {
 class HtmlDocumentPrivate
 {
 public:
-    struct DocumentDeleter {
-        void operator()(xmlDoc *document) const
-        {
-            xmlFreeDoc(document);
-        }
+    struct DocumentDeleter
+    {
+        void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
     };
     std::unique_ptr<xmlDoc, DocumentDeleter> document;
     QByteArray rawData;
@@ -21,16 +19,15 @@ public:
 HtmlDocument::HtmlDocument(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<HtmlDocumentPrivate>())
-{
-}
+{ }
 
 HtmlDocument::~HtmlDocument() = default;
 
 HtmlDocument *HtmlDocument::fromData(const QByteArray &data, QObject *parent)
 {
     ensureLibXmlInitialized();
-    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOBLANKS | HTML_PARSE_NONET
-        | HTML_PARSE_COMPACT;
+    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOBLANKS
+        | HTML_PARSE_NONET | HTML_PARSE_COMPACT;
     LibXmlErrorSilencer silencer;
     xmlDoc *document = htmlReadMemory(data.constData(), data.size(), nullptr, "utf-8", options);
     if (!document) {

@@ -81,8 +81,7 @@ HtmlElement::HtmlElement() = default;
 
 HtmlElement::HtmlElement(void *node)
     : m_node(node)
-{
-}
+{ }
 
 bool HtmlElement::isNull() const
 {
@@ -101,7 +100,8 @@ QString HtmlElement::attribute(const QString &attr) const
     if (!node) {
         return {};
     }
-    std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(attr.toUtf8().constData())), xmlFree);
+    std::unique_ptr<xmlChar, decltype(xmlFree)> value(
+        xmlGetProp(node, reinterpret_cast<const xmlChar *>(attr.toUtf8().constData())), xmlFree);
     return value ? QString::fromUtf8(reinterpret_cast<const char *>(value.get()), -1) : QString();
 }
 
@@ -229,11 +229,12 @@ QString HtmlElement::recursiveContent() const
         return text.trimmed();
     }
     // Without recursion: the depth of the tree comes from the input.
-    struct Frame {
+    struct Frame
+    {
         xmlNode *node;
         xmlNode *nextChild;
     };
-    std::vector<Frame> stack{{start, start->children}};
+    std::vector<Frame> stack { { start, start->children } };
     while (!stack.empty()) {
         xmlNode *child = stack.back().nextChild;
         if (!child) {
@@ -243,7 +244,7 @@ QString HtmlElement::recursiveContent() const
         }
         stack.back().nextChild = child->next;
         if (enterNode(text, child) && child->children) {
-            stack.push_back({child, child->children});
+            stack.push_back({ child, child->children });
         } else {
             leaveNode(text, child);
         }
@@ -251,9 +252,7 @@ QString HtmlElement::recursiveContent() const
     return text.trimmed();
 }
 
-static void ignoreXPathError(void *, xmlErrorPtr)
-{
-}
+static void ignoreXPathError(void *, xmlErrorPtr) { }
 
 QVariant HtmlElement::eval(const QString &xpath) const
 {

@@ -13,9 +13,7 @@ void ensureLibXmlInitialized()
     Q_UNUSED(initialized)
 }
 
-static void ignoreGenericError(void *, const char *, ...)
-{
-}
+static void ignoreGenericError(void *, const char *, ...) { }
 
 LibXmlErrorSilencer::LibXmlErrorSilencer()
     : m_handler(xmlGenericError)

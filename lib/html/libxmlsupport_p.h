@@ -29,14 +29,8 @@ private:
 class HtmlNodeAccess
 {
 public:
-    static HtmlElement wrap(xmlNode *node)
-    {
-        return HtmlElement(node);
-    }
-    static xmlNode *node(const HtmlElement &element)
-    {
-        return static_cast<xmlNode *>(element.m_node);
-    }
+    static HtmlElement wrap(xmlNode *node) { return HtmlElement(node); }
+    static xmlNode *node(const HtmlElement &element) { return static_cast<xmlNode *>(element.m_node); }
 };
 
 }

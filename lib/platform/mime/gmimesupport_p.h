@@ -15,7 +15,8 @@ namespace Trivaro::GMimeSupport {
 /// Initialises GMime once per process; every entry into the MIME layer calls it first.
 void ensureInitialized();
 
-struct GObjectUnref {
+struct GObjectUnref
+{
     void operator()(gpointer object) const
     {
         if (object) {
@@ -23,26 +24,16 @@ struct GObjectUnref {
         }
     }
 };
-template<typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 /// Takes a reference of its own on an object that GMime lends.
-template<typename T>
-GObjectPtr<T> retain(T *object)
+template <typename T> GObjectPtr<T> retain(T *object)
 {
     if (object) {
         g_object_ref(object);
     }
     return GObjectPtr<T>(object);
 }
-
-struct GFree {
-    void operator()(gpointer memory) const
-    {
-        g_free(memory);
-    }
-};
-using GCharPtr = std::unique_ptr<char, GFree>;
 
 /// The date-time with its UTC offset; invalid for a null pointer.
 QDateTime toDateTime(GDateTime *dateTime);

@@ -106,7 +106,8 @@ MimeContentType MimeContentPrivate::contentType() const
     for (int i = 0; i < count; ++i) {
         GMimeParam *parameter = g_mime_param_list_get_parameter_at(parameters, i);
         const char *value = g_mime_param_get_value(parameter);
-        dd->parameters.push_back({QString::fromUtf8(g_mime_param_get_name(parameter)), value ? QString::fromUtf8(value) : QStringLiteral("")});
+        dd->parameters.push_back(
+            { QString::fromUtf8(g_mime_param_get_name(parameter)), value ? QString::fromUtf8(value) : QStringLiteral("") });
     }
     return MimeContentType(dd);
 }
@@ -138,7 +139,8 @@ QByteArray MimeContentPrivate::decodedContent() const
             break;
         }
         if (qint64(decoded.size()) + read > MimeContent::MaximumDecodedSize) {
-            qCWarning(generalLogCategory) << "MIME part larger than" << MimeContent::MaximumDecodedSize << "bytes when decoded, skipped";
+            qCWarning(generalLogCategory) << "MIME part larger than" << MimeContent::MaximumDecodedSize
+                                          << "bytes when decoded, skipped";
             return {};
         }
         decoded.append(buffer, int(read));
@@ -170,8 +172,7 @@ static QString decodeText(const QByteArray &data, const QString &charset)
 MimeContent::MimeContent(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent)
     : QObject(parent)
     , d(std::move(dd))
-{
-}
+{ }
 
 MimeContent::~MimeContent() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mimecontent.h"
 #include "gmimesupport_p.h"
+#include "mimecontent.h"
 
 namespace Trivaro {
 

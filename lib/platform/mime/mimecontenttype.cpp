@@ -5,8 +5,7 @@ namespace Trivaro {
 MimeContentType::MimeContentType() = default;
 MimeContentType::MimeContentType(MimeContentTypePrivate *dd)
     : d(dd)
-{
-}
+{ }
 MimeContentType::MimeContentType(const MimeContentType &other) = default;
 MimeContentType::MimeContentType(MimeContentType &&other) noexcept = default;
 MimeContentType::~MimeContentType() = default;

@@ -10,7 +10,8 @@ namespace Trivaro {
 class MimeContentTypePrivate : public QSharedData
 {
 public:
-    struct Parameter {
+    struct Parameter
+    {
         QString name;
         QString value;
     };

@@ -7,8 +7,7 @@ using namespace GMimeSupport;
 
 MimeMessage::MimeMessage(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent)
     : MimeContent(std::move(dd), parent)
-{
-}
+{ }
 
 MimeMessage::~MimeMessage() = default;
 
