@@ -1,0 +1,78 @@
+#include "knowledgedb/airportdb.h"
+#include "knowledgedb/airportdb_p.h"
+#include "knowledgedb/timezonedb.h"
+#include "platform/localedata/timezone_p.h"
+
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using namespace Trivaro;
+
+// Codes of every airport, and as many that are no airport, in a fixed shuffled order.
+static std::vector<KnowledgeDb::IataCode> airportCodes()
+{
+    std::vector<KnowledgeDb::IataCode> codes;
+    for (int row = 0; row < KnowledgeDb::Internal::airportCount(); ++row) {
+        const auto code = KnowledgeDb::Internal::airportAt(row).iataCode;
+        codes.push_back(code);
+        codes.push_back(KnowledgeDb::IataCode(code.value() ^ 1));
+    }
+    std::shuffle(codes.begin(), codes.end(), std::mt19937(42));
+    return codes;
+}
+
+static void coordinateForAirport(benchmark::State &state)
+{
+    const auto codes = airportCodes();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KnowledgeDb::coordinateForAirport(codes[i++ % codes.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(coordinateForAirport);
+
+static void timezoneForAirport(benchmark::State &state)
+{
+    const auto codes = airportCodes();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KnowledgeDb::timezoneForAirport(codes[i++ % codes.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(timezoneForAirport);
+
+// Zone at uniformly spread points (mostly sea and large uniform tiles) and at airports (mostly
+// near coasts and borders, the deep parts of the map).
+static void zoneAtCoordinate(benchmark::State &state)
+{
+    std::vector<std::pair<float, float>> points;
+    if (state.range(0) == 0) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> latitude(-90, 90);
+        std::uniform_real_distribution<float> longitude(-180, 180);
+        for (int i = 0; i < 10000; ++i) {
+            points.emplace_back(latitude(random), longitude(random));
+        }
+    } else {
+        for (int row = 0; row < KnowledgeDb::Internal::airportCount(); ++row) {
+            const auto c = KnowledgeDb::Internal::airportAt(row).coordinate;
+            points.emplace_back(c.latitude, c.longitude);
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &p = points[i++ % points.size()];
+        benchmark::DoNotOptimize(LocaleData::TimeZone::fromLocation(p.first, p.second));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(zoneAtCoordinate)->Arg(0)->Arg(1)->ArgNames({"airports"});
+
+BENCHMARK_MAIN();

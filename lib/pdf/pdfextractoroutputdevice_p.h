@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pdf/pdfimage.h"
+#include "pdf/pdflink.h"
+#include "pdf/pdfvectorpicture_p.h"
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+#include <QVector>
+
+#include <TextOutputDev.h>
+
+namespace Trivaro {
+
+/// Lays out a page's text and records what the extraction needs besides: the raster images
+/// drawn, the URL links, and black straight-line drawings from which vector barcodes are rebuilt.
+class PdfExtractorOutputDevice : public TextOutputDev
+{
+public:
+    PdfExtractorOutputDevice();
+
+    bool needNonText() override { return true; }
+
+    void saveState(GfxState *state) override;
+    void restoreState(GfxState *state) override;
+    void stroke(GfxState *state) override;
+    void fill(GfxState *state) override;
+    void eoFill(GfxState *state) override;
+    void drawImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, const int *maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, Stream *maskStr, int maskWidth, int maskHeight, bool maskInvert, bool maskInterpolate) override;
+    // poppler does not export the type information of AnnotLink, which the vptr sanitizer needs.
+    __attribute__((no_sanitize("vptr"))) void processLink(AnnotLink *link) override;
+
+    /// Turns the recorded paths into vector pictures; call once after rendering.
+    void finalizePage();
+
+    struct PathRecord {
+        enum Type {
+            Path,
+            SaveMarker,
+            RestoreMarker,
+        };
+        Type type = Path;
+        QTransform transform;
+        QPainterPath path;
+        QPen pen;
+        QBrush brush;
+    };
+
+    QVector<PdfImage> images;
+    QVector<PathRecord> paths;
+    QVector<PdfLink> links;
+
+private:
+    void recordImage(GfxState *state, Object *ref, int width, int height, GfxImageColorMap *colorMap, bool isMask);
+    void recordFill(GfxState *state, Qt::FillRule fillRule);
+    void addVectorPicture(const QVector<PdfVectorPicture::PathStroke> &strokes, const QTransform &transform);
+};
+
+}

@@ -1,0 +1,12 @@
+#include "countryname_p.h"
+
+#include "util/textutil_p.h"
+
+namespace Trivaro::LocaleData {
+
+QString normalizedCountryName(QStringView name)
+{
+    return TextUtil::foldForComparison(name.toString().simplified());
+}
+
+}
