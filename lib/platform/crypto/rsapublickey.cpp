@@ -56,7 +56,8 @@ RsaPublicKey::RsaPublicKey(const QByteArray &modulus, const QByteArray &exponent
     const auto n = toBignum(modulus);
     const auto e = toBignum(exponent);
     const ParamBuilderPtr builder(OSSL_PARAM_BLD_new());
-    if (!n || !e || !builder || OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) <= 0
+    // A zero modulus or exponent is no key, whatever the crypto library would make of it.
+    if (!n || !e || BN_is_zero(n.get()) || BN_is_zero(e.get()) || !builder || OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) <= 0
         || OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, e.get()) <= 0) {
         d->errorText = lastErrorText();
         return;

@@ -1,5 +1,7 @@
 #include "rsp6decoder.h"
 
+#include "platform/crypto/rsapublickey_p.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -7,11 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <openssl/core_names.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/param_build.h>
-#include <openssl/rsa.h>
 
 #include <algorithm>
 #include <memory>
@@ -27,59 +24,7 @@ constexpr int PayloadOffset = 15;
 // 00, block type, at least eight padding bytes, 00.
 constexpr int MinimumPaddedSize = 11;
 
-struct EvpPkeyDeleter {
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
-};
-struct EvpPkeyCtxDeleter {
-    void operator()(EVP_PKEY_CTX *ctx) const { EVP_PKEY_CTX_free(ctx); }
-};
-struct BignumDeleter {
-    void operator()(BIGNUM *bn) const { BN_free(bn); }
-};
-struct ParamBldDeleter {
-    void operator()(OSSL_PARAM_BLD *bld) const { OSSL_PARAM_BLD_free(bld); }
-};
-struct ParamDeleter {
-    void operator()(OSSL_PARAM *params) const { OSSL_PARAM_free(params); }
-};
-using RsaKey = std::unique_ptr<EVP_PKEY, EvpPkeyDeleter>;
-
-QByteArray lastCryptoError()
-{
-    char text[256];
-    ERR_error_string_n(ERR_get_error(), text, sizeof(text));
-    return QByteArray(text);
-}
-
-using BignumPtr = std::unique_ptr<BIGNUM, BignumDeleter>;
-BignumPtr toBignum(const QByteArray &bigEndian)
-{
-    return BignumPtr(BN_bin2bn(reinterpret_cast<const unsigned char *>(bigEndian.constData()), bigEndian.size(), nullptr));
-}
-
-RsaKey makeKey(const QByteArray &modulus, const QByteArray &exponent)
-{
-    const auto n = toBignum(modulus);
-    const auto e = toBignum(exponent);
-    if (!n || !e || BN_is_zero(n.get()) || BN_is_zero(e.get())) {
-        return {};
-    }
-    std::unique_ptr<OSSL_PARAM_BLD, ParamBldDeleter> builder(OSSL_PARAM_BLD_new());
-    if (!builder || !OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get())
-        || !OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, e.get())) {
-        return {};
-    }
-    std::unique_ptr<OSSL_PARAM, ParamDeleter> params(OSSL_PARAM_BLD_to_param(builder.get()));
-    std::unique_ptr<EVP_PKEY_CTX, EvpPkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
-    EVP_PKEY *key = nullptr;
-    if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) <= 0
-        || EVP_PKEY_fromdata(ctx.get(), &key, EVP_PKEY_PUBLIC_KEY, params.get()) <= 0) {
-        return {};
-    }
-    return RsaKey(key);
-}
-
-std::vector<RsaKey> loadKeys(const QString &issuer)
+std::vector<RsaPublicKey> loadKeys(const QString &issuer)
 {
     const auto validIssuer = issuer.size() == 2 && std::all_of(issuer.begin(), issuer.end(), [](QChar c) {
         return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
@@ -95,13 +40,13 @@ std::vector<RsaKey> loadKeys(const QString &issuer)
         return {};
     }
 
-    std::vector<RsaKey> keys;
+    std::vector<RsaPublicKey> keys;
     const auto entries = QJsonDocument::fromJson(file.readAll()).array();
     for (const auto &entry : entries) {
         const auto obj = entry.toObject();
-        auto key = makeKey(QByteArray::fromBase64(obj.value(QLatin1String("n")).toString().toLatin1()),
-                           QByteArray::fromBase64(obj.value(QLatin1String("e")).toString().toLatin1()));
-        if (key) {
+        RsaPublicKey key(QByteArray::fromBase64(obj.value(QLatin1String("n")).toString().toLatin1()),
+                         QByteArray::fromBase64(obj.value(QLatin1String("e")).toString().toLatin1()));
+        if (!key.isNull()) {
             keys.push_back(std::move(key));
         }
     }
@@ -145,28 +90,6 @@ QByteArray ciphertextForKey(const QByteArray &littleEndianNumber, int keySize)
     return ciphertext;
 }
 
-QByteArray rawPublicOperation(EVP_PKEY *key, const QByteArray &input)
-{
-    ERR_clear_error();
-    std::unique_ptr<EVP_PKEY_CTX, EvpPkeyCtxDeleter> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr));
-    size_t outputSize = 0;
-    const auto in = reinterpret_cast<const unsigned char *>(input.constData());
-    if (!ctx || EVP_PKEY_verify_recover_init(ctx.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_NO_PADDING) <= 0
-        || EVP_PKEY_verify_recover(ctx.get(), nullptr, &outputSize, in, size_t(input.size())) <= 0) {
-        qDebug() << "RSA error:" << lastCryptoError();
-        return {};
-    }
-    QByteArray output(int(outputSize), '\0');
-    if (EVP_PKEY_verify_recover(ctx.get(), reinterpret_cast<unsigned char *>(output.data()), &outputSize, in,
-                                size_t(input.size())) <= 0) {
-        qDebug() << "RSA error:" << lastCryptoError();
-        return {};
-    }
-    output.truncate(int(outputSize));
-    return output;
-}
-
 // PKCS #1 v1.5: 00, the block type, at least eight padding bytes (FF for type 1, non-zero for
 // type 2), 00, then the data.
 QByteArray unpad(const QByteArray &block, int blockType)
@@ -204,7 +127,7 @@ QByteArray Rsp6Decoder::decode(const QByteArray &data)
 
     int largestKeySize = 0;
     for (const auto &key : keys) {
-        largestKeySize = std::max(largestKeySize, EVP_PKEY_get_size(key.get()));
+        largestKeySize = std::max(largestKeySize, key.size());
     }
     const auto number = payloadNumber(data.mid(PayloadOffset), largestKeySize);
     if (!number) {
@@ -212,8 +135,10 @@ QByteArray Rsp6Decoder::decode(const QByteArray &data)
     }
 
     for (const auto &key : keys) {
-        const auto block = rawPublicOperation(key.get(), ciphertextForKey(*number, EVP_PKEY_get_size(key.get())));
+        QByteArray error;
+        const auto block = key.apply(ciphertextForKey(*number, key.size()), &error);
         if (block.isEmpty()) {
+            qDebug() << "RSA error:" << error;
             continue;
         }
         for (const auto blockType : {1, 2}) {
