@@ -202,8 +202,11 @@ private Q_SLOTS:
 
         QTest::newRow("invalid CA") << subCa << plainCertificate(m_pki.rootBody.left(40)) << QStringList{QStringLiteral("^Invalid CA certificate.$")} << true;
         QTest::newRow("signed CA without key") << subCa << subCa << QStringList{QStringLiteral("^Invalid CA certificate.$")} << true;
+        // The keys are generated per run: a signature made with one key may be a larger number
+        // than the other key's modulus, which fails before recovery is even tried.
         QTest::newRow("wrong CA key") << subCa << otherRootCertificate
-                                      << QStringList{QStringLiteral("^RSA message recovery failed:"), QStringLiteral("^decrypting certificate key failed!$")}
+                                      << QStringList{QStringLiteral("^(RSA message recovery failed:|RSA error: )"),
+                                                     QStringLiteral("^decrypting certificate key failed!$")}
                                       << false;
         QTest::newRow("signature longer than CA key") << subCa << plainCertificate(m_pki.subCaBody)
                                                       << QStringList{QStringLiteral("^RSA error: "), QStringLiteral("^decrypting certificate key failed!$")}
