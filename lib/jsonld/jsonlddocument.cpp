@@ -1,0 +1,159 @@
+#include "jsonlddocument.h"
+#include "jsonlddocument_p.h"
+
+#include "jsonld.h"
+#include "schemaorg_p.h"
+#include "util/logging_p.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace Trivaro {
+
+static QString typeNameOf(const QMetaObject *metaObject, const void *gadget)
+{
+    const int classNameIndex = metaObject->indexOfProperty("className");
+    if (classNameIndex >= 0) {
+        const QString className = metaObject->property(classNameIndex).readOnGadget(gadget).toString();
+        if (!className.isEmpty()) {
+            return className;
+        }
+    }
+    const QByteArray qualifiedName(metaObject->className());
+    const int separator = qualifiedName.indexOf("::");
+    return QString::fromUtf8(separator < 0 ? qualifiedName : qualifiedName.mid(separator + 2));
+}
+
+static QJsonValue enumerationToJson(const QMetaObject *metaObject, const QMetaProperty &property, const void *gadget)
+{
+    const int value = property.readOnGadget(gadget).toInt();
+    const QString key = QString::fromUtf8(property.enumerator().valueToKey(value));
+    // Our own enumerations are schema.org values; foreign gadgets keep their bare keys.
+    if (qstrncmp(metaObject->className(), "Trivaro::", 9) == 0) {
+        return QString(SchemaOrg::Prefix + key);
+    }
+    return key;
+}
+
+static QJsonValue gadgetToJson(const QMetaObject *metaObject, const void *gadget)
+{
+    QJsonObject obj;
+    obj.insert(QStringLiteral("@type"), typeNameOf(metaObject, gadget));
+    for (int i = 0; i < metaObject->propertyCount(); ++i) {
+        const QMetaProperty property = metaObject->property(i);
+        if (!property.isStored()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(property.name());
+        if (property.isEnumType()) {
+            obj.insert(name, enumerationToJson(metaObject, property, gadget));
+            continue;
+        }
+        const QVariant value = property.readOnGadget(gadget);
+        if (QMetaType::typeFlags(property.userType()) & QMetaType::IsEnumeration) {
+            obj.insert(name, value.toString());
+            continue;
+        }
+        if (JsonLd::valueIsNull(value)) {
+            continue;
+        }
+        const QJsonValue json = JsonLdDocument::toJsonValue(value);
+        if (!json.isNull() && !json.isUndefined()) {
+            obj.insert(name, json);
+        }
+    }
+    // Nothing but "@type": the value holds no data and vanishes from its parent.
+    if (obj.size() < 2) {
+        return QJsonValue();
+    }
+    return obj;
+}
+
+static QJsonValue dateTimeToJson(const QDateTime &dateTime)
+{
+    if (dateTime.timeSpec() == Qt::TimeZone) {
+        return QJsonObject{
+            {QStringLiteral("@type"), QStringLiteral("QDateTime")},
+            {QStringLiteral("@value"), dateTime.toString(Qt::ISODate)},
+            {QStringLiteral("timezone"), QString::fromUtf8(dateTime.timeZone().id())},
+        };
+    }
+    return dateTime.toString(Qt::ISODate);
+}
+
+QJsonValue JsonLdDocument::toJsonValue(const QVariant &value)
+{
+    if (const QMetaObject *metaObject = Internal::gadgetMetaObject(value.userType())) {
+        return gadgetToJson(metaObject, value.constData());
+    }
+
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+        return value.toInt();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return dateTimeToJson(value.toDateTime());
+    case QMetaType::QUrl:
+        return value.toUrl().toString();
+    default:
+        break;
+    }
+
+    if (value.canConvert<QVariantList>()) {
+        const QVariantList list = value.value<QVariantList>();
+        if (list.isEmpty()) {
+            return QJsonValue();
+        }
+        QJsonArray array;
+        for (const QVariant &element : list) {
+            array.push_back(toJsonValue(element));
+        }
+        return array;
+    }
+
+    qCDebug(generalLogCategory) << "unhandled value:" << value;
+    return QJsonValue();
+}
+
+QJsonObject JsonLdDocument::toJson(const QVariant &value)
+{
+    const QJsonValue json = toJsonValue(value);
+    if (!json.isObject()) {
+        return {};
+    }
+    QJsonObject obj = json.toObject();
+    obj.insert(QStringLiteral("@context"), SchemaOrg::Context);
+    return obj;
+}
+
+QJsonArray JsonLdDocument::toJson(const QVector<QVariant> &values)
+{
+    QJsonArray array;
+    for (const QVariant &value : values) {
+        const QJsonValue json = toJsonValue(value);
+        if (!json.isObject()) {
+            continue;
+        }
+        QJsonObject obj = json.toObject();
+        obj.insert(QStringLiteral("@context"), SchemaOrg::Context);
+        array.push_back(obj);
+    }
+    return array;
+}
+
+}
