@@ -49,13 +49,13 @@ static QJsonValue gadgetToJson(const QMetaObject *metaObject, const void *gadget
         if (!property.isStored()) {
             continue;
         }
-        const QString name = QString::fromLatin1(property.name());
+        const QLatin1String name(property.name());
         if (property.isEnumType()) {
             obj.insert(name, enumerationToJson(metaObject, property, gadget));
             continue;
         }
         const QVariant value = property.readOnGadget(gadget);
-        if (QMetaType::typeFlags(property.userType()) & QMetaType::IsEnumeration) {
+        if (QMetaType::typeFlags(value.userType()) & QMetaType::IsEnumeration) {
             obj.insert(name, value.toString());
             continue;
         }

@@ -1,0 +1,114 @@
+#include "datatypes/flight.h"
+#include "datatypes/person.h"
+#include "datatypes/reservation.h"
+#include "datatypes/ticket.h"
+#include "datatypes/traintrip.h"
+#include "jsonld/jsonlddocument.h"
+
+#include <QJsonArray>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+using namespace Trivaro;
+
+static Person passenger(int i)
+{
+    Person person;
+    person.setName(QStringLiteral("Passenger %1").arg(i));
+    person.setFamilyName(QStringLiteral("Family %1").arg(i));
+    person.setGivenName(QStringLiteral("Given"));
+    return person;
+}
+
+static QVariant flightReservation(int i)
+{
+    const QTimeZone zone("Europe/Berlin");
+    Airport from;
+    from.setIataCode(QStringLiteral("FRA"));
+    from.setName(QStringLiteral("Frankfurt"));
+    from.setGeo(GeoCoordinates(50.03f, 8.56f));
+    Airport to;
+    to.setIataCode(QStringLiteral("TXL"));
+    Airline airline;
+    airline.setIataCode(QStringLiteral("LH"));
+    airline.setName(QStringLiteral("Airline"));
+    Flight flight;
+    flight.setFlightNumber(QString::number(400 + i));
+    flight.setAirline(airline);
+    flight.setDepartureAirport(from);
+    flight.setArrivalAirport(to);
+    flight.setDepartureTime(QDateTime({2024, 3, 1 + i % 28}, {10, 5}, zone));
+    flight.setArrivalTime(QDateTime({2024, 3, 1 + i % 28}, {11, 15}, zone));
+    Ticket ticket;
+    ticket.setTicketToken(QStringLiteral("aztecCode:M1PASSENGER/GIVEN   EXYZ%1 FRATXLLH 0400 061Y012A0001 100").arg(i));
+    FlightReservation reservation;
+    reservation.setReservationNumber(QStringLiteral("XYZ%1").arg(i));
+    reservation.setReservationFor(flight);
+    reservation.setUnderName(passenger(i));
+    reservation.setReservedTicket(ticket);
+    reservation.setAirplaneSeat(QStringLiteral("12A"));
+    reservation.setModifiedTime(QDateTime({2024, 2, 1}, {8, 0}, Qt::UTC));
+    return reservation;
+}
+
+static QVariant trainReservation(int i)
+{
+    TrainStation from;
+    from.setName(QStringLiteral("Berlin Hbf"));
+    from.setIdentifier(QStringLiteral("uic:8011160"));
+    TrainStation to;
+    to.setName(QStringLiteral("Hamburg Hbf"));
+    to.setIdentifier(QStringLiteral("uic:8002549"));
+    TrainTrip trip;
+    trip.setTrainNumber(QStringLiteral("ICE %1").arg(i));
+    trip.setDepartureStation(from);
+    trip.setArrivalStation(to);
+    trip.setDepartureTime(QDateTime({2024, 3, 1 + i % 28}, {7, 30}, Qt::OffsetFromUTC, 3600));
+    trip.setArrivalTime(QDateTime({2024, 3, 1 + i % 28}, {9, 12}, Qt::OffsetFromUTC, 3600));
+    trip.setDeparturePlatform(QStringLiteral("7"));
+    Seat seat;
+    seat.setSeatNumber(QString::number(i));
+    seat.setSeatingType(QStringLiteral("2"));
+    Ticket ticket;
+    ticket.setTicketedSeat(seat);
+    ticket.setTicketToken(QStringLiteral("qrcode:%1").arg(i));
+    TrainReservation reservation;
+    reservation.setReservationNumber(QStringLiteral("ABC%1").arg(i));
+    reservation.setReservationFor(trip);
+    reservation.setUnderName(passenger(i));
+    reservation.setReservedTicket(ticket);
+    reservation.setSubjectOf({QStringLiteral("document-%1").arg(i)});
+    return reservation;
+}
+
+static QVector<QVariant> reservations()
+{
+    QVector<QVariant> values;
+    for (int i = 0; i < 100; ++i) {
+        values.push_back(i % 2 ? flightReservation(i) : trainReservation(i));
+    }
+    return values;
+}
+
+static void writeReservations(benchmark::State &state)
+{
+    const QVector<QVariant> values = reservations();
+    for (auto _ : state) {
+        QJsonArray array = JsonLdDocument::toJson(values);
+        benchmark::DoNotOptimize(array);
+    }
+}
+BENCHMARK(writeReservations);
+
+static void readReservations(benchmark::State &state)
+{
+    const QJsonArray array = JsonLdDocument::toJson(reservations());
+    for (auto _ : state) {
+        QVector<QVariant> values = JsonLdDocument::fromJson(array);
+        benchmark::DoNotOptimize(values);
+    }
+}
+BENCHMARK(readReservations);
+
+BENCHMARK_MAIN();
