@@ -19,6 +19,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 using namespace Trivaro;
 using Test::compactJson;
@@ -154,6 +155,7 @@ private Q_SLOTS:
         row("float from number", geo, "52.5", "latitude", 52.5f);
         row("float from text", geo, "'52.5'", "latitude", 52.5f);
         row("float from a word", geo, "'north'", "latitude", std::nanf(""));
+        row("float beyond its range", geo, "1e300", "latitude", std::numeric_limits<float>::infinity());
 
         const char *flight = "{'@type': 'Flight', 'departureDay': %1}";
         row("date", flight, "'2024-03-01'", "departureDay", QDate(2024, 3, 1));
@@ -237,11 +239,16 @@ private Q_SLOTS:
         QCOMPARE(actual.timeZone().id(), expected.timeZone().id());
     }
 
-    void testDateTimeParseFailureLogs()
+    void testDateTimeLogs()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
         QTest::ignoreMessage(QtDebugMsg, "Datetime parsing failed for \"tomorrow\"");
         QVERIFY(departureTimeFrom("'tomorrow'").isNull());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Unknown time zone \"Mars/Olympus_Mons\" for QDateTime\\(2024-03-01 10:00:00")));
+        QVERIFY(departureTimeFrom("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Mars/Olympus_Mons'}").isValid());
+        Test::MessageCapture capture;
+        QVERIFY(departureTimeFrom("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00'}").isValid());
+        QVERIFY(capture.isEmpty());
     }
 
     void testNestedValues()

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace Trivaro {
 
@@ -55,6 +56,15 @@ static int clampedInt(double number)
     return qRound(qBound(double(INT_MIN), number, double(INT_MAX)));
 }
 
+// A double beyond the float range does not convert to a float.
+static float toFloat(double number)
+{
+    if (std::abs(number) > double(std::numeric_limits<float>::max())) {
+        return number > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    }
+    return float(number);
+}
+
 // The id names a file of the zone database, so it must stay a relative path inside it.
 static bool isPlausibleZoneId(const QByteArray &id)
 {
@@ -82,7 +92,9 @@ static QDateTime typedDateTimeFromJson(const QJsonObject &obj)
     const QByteArray zoneId = obj.value(QLatin1String("timezone")).toString().toUtf8();
     const QTimeZone zone = isPlausibleZoneId(zoneId) ? QTimeZone(zoneId) : QTimeZone();
     if (!zone.isValid()) {
-        qCDebug(generalLogCategory) << "Unknown time zone" << QString::fromUtf8(zoneId) << "for" << dateTime;
+        if (!zoneId.isEmpty()) {
+            qCDebug(generalLogCategory) << "Unknown time zone" << QString::fromUtf8(zoneId) << "for" << dateTime;
+        }
         return dateTime;
     }
     dateTime.setTimeZone(zone);
@@ -206,14 +218,14 @@ static QVariant propertyValueFromJson(const QMetaProperty &property, const QJson
     case QMetaType::Double:
     case QMetaType::Float: {
         if (value.isDouble()) {
-            return type == QMetaType::Float ? QVariant(float(value.toDouble())) : QVariant(value.toDouble());
+            return type == QMetaType::Float ? QVariant(toFloat(value.toDouble())) : QVariant(value.toDouble());
         }
         bool ok = false;
         const double number = textOf(value).toDouble(&ok);
         if (!ok) {
             return {};
         }
-        return type == QMetaType::Float ? QVariant(float(number)) : QVariant(number);
+        return type == QMetaType::Float ? QVariant(toFloat(number)) : QVariant(number);
     }
     case QMetaType::QVariantList:
         return listFromJson(value);
