@@ -38,8 +38,8 @@ static QVariant flightReservation(int i)
     flight.setAirline(airline);
     flight.setDepartureAirport(from);
     flight.setArrivalAirport(to);
-    flight.setDepartureTime(QDateTime({2024, 3, 1 + i % 28}, {10, 5}, zone));
-    flight.setArrivalTime(QDateTime({2024, 3, 1 + i % 28}, {11, 15}, zone));
+    flight.setDepartureTime(QDateTime({ 2024, 3, 1 + i % 28 }, { 10, 5 }, zone));
+    flight.setArrivalTime(QDateTime({ 2024, 3, 1 + i % 28 }, { 11, 15 }, zone));
     Ticket ticket;
     ticket.setTicketToken(QStringLiteral("aztecCode:M1PASSENGER/GIVEN   EXYZ%1 FRATXLLH 0400 061Y012A0001 100").arg(i));
     FlightReservation reservation;
@@ -48,7 +48,7 @@ static QVariant flightReservation(int i)
     reservation.setUnderName(passenger(i));
     reservation.setReservedTicket(ticket);
     reservation.setAirplaneSeat(QStringLiteral("12A"));
-    reservation.setModifiedTime(QDateTime({2024, 2, 1}, {8, 0}, Qt::UTC));
+    reservation.setModifiedTime(QDateTime({ 2024, 2, 1 }, { 8, 0 }, Qt::UTC));
     return reservation;
 }
 
@@ -64,8 +64,8 @@ static QVariant trainReservation(int i)
     trip.setTrainNumber(QStringLiteral("ICE %1").arg(i));
     trip.setDepartureStation(from);
     trip.setArrivalStation(to);
-    trip.setDepartureTime(QDateTime({2024, 3, 1 + i % 28}, {7, 30}, Qt::OffsetFromUTC, 3600));
-    trip.setArrivalTime(QDateTime({2024, 3, 1 + i % 28}, {9, 12}, Qt::OffsetFromUTC, 3600));
+    trip.setDepartureTime(QDateTime({ 2024, 3, 1 + i % 28 }, { 7, 30 }, Qt::OffsetFromUTC, 3600));
+    trip.setArrivalTime(QDateTime({ 2024, 3, 1 + i % 28 }, { 9, 12 }, Qt::OffsetFromUTC, 3600));
     trip.setDeparturePlatform(QStringLiteral("7"));
     Seat seat;
     seat.setSeatNumber(QString::number(i));
@@ -78,7 +78,7 @@ static QVariant trainReservation(int i)
     reservation.setReservationFor(trip);
     reservation.setUnderName(passenger(i));
     reservation.setReservedTicket(ticket);
-    reservation.setSubjectOf({QStringLiteral("document-%1").arg(i)});
+    reservation.setSubjectOf({ QStringLiteral("document-%1").arg(i) });
     return reservation;
 }
 

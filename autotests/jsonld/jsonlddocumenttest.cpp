@@ -44,8 +44,7 @@ public:
 }
 Q_DECLARE_METATYPE(TestGadgets::Switch)
 
-template <typename T, typename Modify>
-static QVariant make(Modify modify)
+template <typename T, typename Modify> static QVariant make(Modify modify)
 {
     T value;
     modify(value);
@@ -63,10 +62,7 @@ class JsonLdDocumentTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        QLoggingCategory::setFilterRules(QString());
-    }
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
 
     void testBuiltinTypes_data()
     {
@@ -78,7 +74,7 @@ private Q_SLOTS:
     void testBuiltinTypes()
     {
         QFETCH(QString, typeName);
-        const QVariant value = JsonLdDocument::fromJsonSingular(QJsonObject{{QStringLiteral("@type"), typeName}});
+        const QVariant value = JsonLdDocument::fromJsonSingular(QJsonObject { { QStringLiteral("@type"), typeName } });
         QCOMPARE(QString::fromLatin1(value.typeName()), QLatin1String("Trivaro::") + typeName);
     }
 
@@ -97,7 +93,7 @@ private Q_SLOTS:
     void testUnknownTypes()
     {
         QFETCH(QString, typeName);
-        QVERIFY(!JsonLdDocument::fromJsonSingular(QJsonObject{{QStringLiteral("@type"), typeName}}).isValid());
+        QVERIFY(!JsonLdDocument::fromJsonSingular(QJsonObject { { QStringLiteral("@type"), typeName } }).isValid());
     }
 
     // Registered types keep the order, so the built-ins stay reachable around them.
@@ -112,7 +108,7 @@ private Q_SLOTS:
         JsonLdDocument::registerType("Flight", &TestGadgets::Switch::staticMetaObject, id);
         QCOMPARE(JsonLdDocument::fromJsonSingular(jsonObject("{'@type': 'Flight'}")).userType(), qMetaTypeId<Flight>());
 
-        for (const char *name : {"AaaSwitch", "Gadget", "ZzzSwitch"}) {
+        for (const char *name : { "AaaSwitch", "Gadget", "ZzzSwitch" }) {
             QJsonObject obj = jsonObject("{'name': 'hall', 'mode': 'On'}");
             obj.insert(QStringLiteral("@type"), QLatin1String(name));
             const QVariant value = JsonLdDocument::fromJsonSingular(obj);
@@ -121,7 +117,8 @@ private Q_SLOTS:
             QCOMPARE(value.value<TestGadgets::Switch>().mode, TestGadgets::Switch::On);
         }
         for (const QString &name : Test::registeredTypeNames()) {
-            QVERIFY2(JsonLdDocument::fromJsonSingular(QJsonObject{{QStringLiteral("@type"), name}}).isValid(), qPrintable(name));
+            QVERIFY2(
+                JsonLdDocument::fromJsonSingular(QJsonObject { { QStringLiteral("@type"), name } }).isValid(), qPrintable(name));
         }
     }
 
@@ -131,7 +128,8 @@ private Q_SLOTS:
         value.name = QStringLiteral("hall");
         value.mode = TestGadgets::Switch::On;
         // No className property: the class name after the namespace.
-        QCOMPARE(compactJson(JsonLdDocument::toJsonValue(QVariant::fromValue(value))), QByteArray("{\"@type\":\"Switch\",\"mode\":\"On\",\"name\":\"hall\"}"));
+        QCOMPARE(compactJson(JsonLdDocument::toJsonValue(QVariant::fromValue(value))),
+            QByteArray("{\"@type\":\"Switch\",\"mode\":\"On\",\"name\":\"hall\"}"));
     }
 
     void testScalars_data()
@@ -149,18 +147,21 @@ private Q_SLOTS:
         QTest::newRow("date") << QVariant(date) << QByteArray("\"2024-03-01\"");
         QTest::newRow("time") << QVariant(QTime(10, 5, 3)) << QByteArray("\"10:05:03\"");
         QTest::newRow("local date-time") << QVariant(QDateTime(date, time)) << QByteArray("\"2024-03-01T10:00:00\"");
-        QTest::newRow("UTC date-time") << QVariant(QDateTime(date, QTime(9, 0), Qt::UTC)) << QByteArray("\"2024-03-01T09:00:00Z\"");
+        QTest::newRow("UTC date-time") << QVariant(QDateTime(date, QTime(9, 0), Qt::UTC))
+                                       << QByteArray("\"2024-03-01T09:00:00Z\"");
         QTest::newRow("offset date-time") << QVariant(QDateTime(date, time, Qt::OffsetFromUTC, 7200))
                                           << QByteArray("\"2024-03-01T10:00:00+02:00\"");
         QTest::newRow("zoned date-time")
             << QVariant(QDateTime(date, time, QTimeZone("Europe/Berlin")))
             << QByteArray("{\"@type\":\"QDateTime\",\"@value\":\"2024-03-01T10:00:00+01:00\",\"timezone\":\"Europe/Berlin\"}");
-        QTest::newRow("URL") << QVariant(QUrl(QStringLiteral("https://example.org/a?b=c"))) << QByteArray("\"https://example.org/a?b=c\"");
-        QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("a"), QVariant(), QVariant::fromValue(Seat())})
+        QTest::newRow("URL") << QVariant(QUrl(QStringLiteral("https://example.org/a?b=c")))
+                             << QByteArray("\"https://example.org/a?b=c\"");
+        QTest::newRow("list") << QVariant(QVariantList { 1, QStringLiteral("a"), QVariant(), QVariant::fromValue(Seat()) })
                               << QByteArray("[1,\"a\",null,null]");
         QTest::newRow("empty list") << QVariant(QVariantList()) << QByteArray("null");
-        QTest::newRow("string list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QByteArray("[\"a\",\"b\"]");
-        QTest::newRow("vector of variants") << QVariant::fromValue(QVector<QVariant>{2, 3}) << QByteArray("[2,3]");
+        QTest::newRow("string list") << QVariant(QStringList { QStringLiteral("a"), QStringLiteral("b") })
+                                     << QByteArray("[\"a\",\"b\"]");
+        QTest::newRow("vector of variants") << QVariant::fromValue(QVector<QVariant> { 2, 3 }) << QByteArray("[2,3]");
         QTest::newRow("null") << QVariant() << QByteArray("null");
     }
     void testScalars()
@@ -191,42 +192,54 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("absent nested values vanish")
-            << QVariant(airport("FRA")) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Airport\",\"iataCode\":\"FRA\"}");
+        QTest::newRow("absent nested values vanish") << QVariant(
+            airport("FRA")) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Airport\",\"iataCode\":\"FRA\"}");
         QTest::newRow("nothing present") << QVariant(Flight()) << QByteArray("{}");
         QTest::newRow("default reservation has a status")
             << QVariant(FlightReservation())
-            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"FlightReservation\",\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
+            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"FlightReservation\",\"reservationStatus\":\"http://"
+                          "schema.org/ReservationConfirmed\"}");
         QTest::newRow("not a value") << QVariant(QStringLiteral("text")) << QByteArray("{}");
-        QTest::newRow("default enumeration is written") << make<TrainReservation>([](auto &r) {
-            r.setReservationNumber(QStringLiteral("XY12"));
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"TrainReservation\",\"reservationNumber\":\"XY12\","
-                         "\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
-        QTest::newRow("computed properties are not written") << make<Ticket>([](auto &t) {
-            t.setTicketToken(QStringLiteral("qrcode:ABC"));
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Ticket\",\"ticketToken\":\"qrcode:ABC\"}");
-        QTest::newRow("coordinates without geo URI") << make<Place>([](auto &p) {
-            p.setGeo(GeoCoordinates(52.5f, 13.25f));
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Place\",\"geo\":{\"@type\":\"GeoCoordinates\",\"latitude\":52.5,\"longitude\":13.25}}");
-        QTest::newRow("empty text is present") << make<Person>([](auto &p) {
-            p.setName(QStringLiteral(""));
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Person\",\"name\":\"\"}");
-        QTest::newRow("computed departure day") << make<Flight>([](auto &f) {
-            f.setDepartureTime(QDateTime({2024, 3, 1}, {23, 30}, QTimeZone("Europe/Berlin")));
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Flight\",\"departureDay\":\"2024-03-01\","
-                         "\"departureTime\":{\"@type\":\"QDateTime\",\"@value\":\"2024-03-01T23:30:00+01:00\",\"timezone\":\"Europe/Berlin\"}}");
-        QTest::newRow("empty list elements stay") << make<Ticket>([](auto &t) {
-            Seat seat;
-            seat.setSeatNumber(QStringLiteral("42"));
-            t.setSubjectOf({QVariant::fromValue(Seat()), QVariant::fromValue(seat)});
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Ticket\",\"subjectOf\":[null,{\"@type\":\"Seat\",\"seatNumber\":\"42\"}]}");
+        QTest::newRow("default enumeration is written")
+            << make<TrainReservation>([](auto &r) { r.setReservationNumber(QStringLiteral("XY12")); })
+            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"TrainReservation\",\"reservationNumber\":\"XY12\","
+                          "\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
+        QTest::newRow("computed properties are not written")
+            << make<Ticket>([](auto &t) { t.setTicketToken(QStringLiteral("qrcode:ABC")); })
+            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Ticket\",\"ticketToken\":\"qrcode:ABC\"}");
+        QTest::newRow("coordinates without geo URI") << make<Place>([](auto &p) { p.setGeo(GeoCoordinates(52.5f, 13.25f)); })
+                                                     << QByteArray("{\"@context\":\"http://"
+                                                                   "schema.org\",\"@type\":\"Place\",\"geo\":{\"@type\":"
+                                                                   "\"GeoCoordinates\",\"latitude\":52.5,\"longitude\":13.25}}");
+        QTest::newRow("empty text is present")
+            << make<Person>([](auto &p) { p.setName(QStringLiteral("")); })
+            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Person\",\"name\":\"\"}");
+        QTest::newRow("computed departure day")
+            << make<Flight>([](auto &f) {
+                   f.setDepartureTime(QDateTime({ 2024, 3, 1 }, { 23, 30 }, QTimeZone("Europe/Berlin")));
+               })
+            << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"Flight\",\"departureDay\":\"2024-03-01\","
+                          "\"departureTime\":{\"@type\":\"QDateTime\",\"@value\":\"2024-03-01T23:30:00+01:00\",\"timezone\":"
+                          "\"Europe/Berlin\"}}");
+        QTest::newRow("empty list elements stay")
+            << make<Ticket>([](auto &t) {
+                   Seat seat;
+                   seat.setSeatNumber(QStringLiteral("42"));
+                   t.setSubjectOf({ QVariant::fromValue(Seat()), QVariant::fromValue(seat) });
+               })
+            << QByteArray("{\"@context\":\"http://"
+                          "schema.org\",\"@type\":\"Ticket\",\"subjectOf\":[null,{\"@type\":\"Seat\",\"seatNumber\":\"42\"}]}");
         // A Place property shows what a place has, also when it holds an airport.
-        QTest::newRow("type of the handle") << make<RentalCarReservation>([](auto &r) {
-            Airport muc = airport("MUC");
-            muc.setName(QStringLiteral("Munich"));
-            r.setPickupLocation(muc);
-        }) << QByteArray("{\"@context\":\"http://schema.org\",\"@type\":\"RentalCarReservation\",\"pickupLocation\":{\"@type\":\"Place\",\"name\":\"Munich\"},"
-                         "\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
+        QTest::newRow("type of the handle")
+            << make<RentalCarReservation>([](auto &r) {
+                   Airport muc = airport("MUC");
+                   muc.setName(QStringLiteral("Munich"));
+                   r.setPickupLocation(muc);
+               })
+            << QByteArray(
+                   "{\"@context\":\"http://"
+                   "schema.org\",\"@type\":\"RentalCarReservation\",\"pickupLocation\":{\"@type\":\"Place\",\"name\":\"Munich\"},"
+                   "\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
     }
     void testToJson()
     {
@@ -239,8 +252,10 @@ private Q_SLOTS:
     {
         Person person;
         person.setName(QStringLiteral("Dr Erika Mustermann"));
-        const QJsonArray array = JsonLdDocument::toJson(QVector<QVariant>{QStringLiteral("text"), person, Flight(), QVariantList{1}});
-        QCOMPARE(compactJson(array), QByteArray("[{\"@context\":\"http://schema.org\",\"@type\":\"Person\",\"name\":\"Dr Erika Mustermann\"}]"));
+        const QJsonArray array
+            = JsonLdDocument::toJson(QVector<QVariant> { QStringLiteral("text"), person, Flight(), QVariantList { 1 } });
+        QCOMPARE(compactJson(array),
+            QByteArray("[{\"@context\":\"http://schema.org\",\"@type\":\"Person\",\"name\":\"Dr Erika Mustermann\"}]"));
         QVERIFY(JsonLdDocument::toJson(QVector<QVariant>()).isEmpty());
     }
 
@@ -254,7 +269,7 @@ private Q_SLOTS:
         QTest::newRow("null string") << QVariant(QString()) << true;
         QTest::newRow("empty string") << QVariant(QStringLiteral("")) << false;
         QTest::newRow("empty list") << QVariant(QVariantList()) << true;
-        QTest::newRow("list") << QVariant(QVariantList{QVariant()}) << false;
+        QTest::newRow("list") << QVariant(QVariantList { QVariant() }) << false;
         QTest::newRow("invalid date") << QVariant(QDate()) << true;
         QTest::newRow("null date-time") << QVariant(QDateTime()) << true;
         QTest::newRow("null time") << QVariant(QTime()) << true;
@@ -379,7 +394,8 @@ private Q_SLOTS:
 
     void testApplyTypeMismatch()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^type mismatch during merging: QVariant\\(Trivaro::FlightReservation")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^type mismatch during merging: QVariant\\(Trivaro::FlightReservation")));
         QVERIFY(!JsonLdDocument::apply(FlightReservation(), TrainReservation()).isValid());
     }
 
@@ -406,15 +422,15 @@ private Q_SLOTS:
         left.setReservationFor(leftFlight);
         FlightReservation right;
         right.setReservationFor(rightFlight);
-        right.setSubjectOf({QStringLiteral("b")});
-        left.setSubjectOf({QStringLiteral("a1"), QStringLiteral("a2")});
+        right.setSubjectOf({ QStringLiteral("b") });
+        left.setSubjectOf({ QStringLiteral("a1"), QStringLiteral("a2") });
         const auto merged = JsonLdDocument::apply(left, right).value<FlightReservation>();
         const auto flight = merged.reservationFor().value<Flight>();
         QCOMPARE(flight.flightNumber(), QStringLiteral("LH 400"));
         QCOMPARE(flight.departureAirport().iataCode(), QStringLiteral("FRA"));
         QCOMPARE(flight.departureAirport().name(), QStringLiteral("Frankfurt"));
         // Lists are replaced whole.
-        QCOMPARE(merged.subjectOf(), QVariantList{QStringLiteral("b")});
+        QCOMPARE(merged.subjectOf(), QVariantList { QStringLiteral("b") });
 
         // A null left content takes the right one whole.
         const auto filled = JsonLdDocument::apply(FlightReservation(), right).value<FlightReservation>();

@@ -43,10 +43,7 @@ class JsonLdReaderTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        QLoggingCategory::setFilterRules(QString());
-    }
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
 
     void testTypeNames_data()
     {
@@ -55,7 +52,8 @@ private Q_SLOTS:
         QTest::newRow("bare") << QByteArray("{'@type': 'Flight', 'flightNumber': 'LH 400'}") << QStringLiteral("Trivaro::Flight");
         QTest::newRow("schema.org prefix") << QByteArray("{'@type': 'http://schema.org/Flight', 'flightNumber': 'LH 400'}")
                                            << QStringLiteral("Trivaro::Flight");
-        QTest::newRow("https prefix") << QByteArray("{'@type': 'https://schema.org/Flight', 'flightNumber': 'LH 400'}") << QString();
+        QTest::newRow("https prefix") << QByteArray("{'@type': 'https://schema.org/Flight', 'flightNumber': 'LH 400'}")
+                                      << QString();
         QTest::newRow("base reservation") << QByteArray("{'@type': 'Reservation', 'reservationNumber': 'X'}") << QString();
         QTest::newRow("type not a string") << QByteArray("{'@type': 5, 'flightNumber': 'LH 400'}") << QString();
         QTest::newRow("no type") << QByteArray("{'flightNumber': 'LH 400'}") << QString();
@@ -72,20 +70,20 @@ private Q_SLOTS:
     void testFromJson()
     {
         // Unknown types and non-objects yield nothing; the rest keeps its order.
-        const auto values = JsonLdDocument::fromJson(jsonArray(
-            "[{'@type': 'Reservation'}, 5, {'@type': 'FlightReservation', 'reservationNumber': 'A'}, {'@type': 'Person', 'name': 'B'}]"));
+        const auto values = JsonLdDocument::fromJson(jsonArray("[{'@type': 'Reservation'}, 5, {'@type': 'FlightReservation', "
+                                                               "'reservationNumber': 'A'}, {'@type': 'Person', 'name': 'B'}]"));
         QCOMPARE(values.size(), 2);
         QCOMPARE(values[0].value<FlightReservation>().reservationNumber(), QStringLiteral("A"));
         QCOMPARE(values[1].value<Person>().name(), QStringLiteral("B"));
 
-        const auto typeList = JsonLdDocument::fromJson(jsonObject(
-            "{'@type': ['FlightReservation', 3, 'TrainReservation'], 'reservationNumber': 'X'}"));
+        const auto typeList = JsonLdDocument::fromJson(
+            jsonObject("{'@type': ['FlightReservation', 3, 'TrainReservation'], 'reservationNumber': 'X'}"));
         QCOMPARE(typeList.size(), 2);
         QCOMPARE(typeList[0].userType(), qMetaTypeId<FlightReservation>());
         QCOMPARE(typeList[1].value<TrainReservation>().reservationNumber(), QStringLiteral("X"));
 
-        const auto graph = JsonLdDocument::fromJson(jsonObject(
-            "{'@graph': [{'@type': 'Person', 'name': 'A'}, {'@type': 'Unknown'}, {'@type': 'Person', 'name': 'B'}]}"));
+        const auto graph = JsonLdDocument::fromJson(
+            jsonObject("{'@graph': [{'@type': 'Person', 'name': 'A'}, {'@type': 'Unknown'}, {'@type': 'Person', 'name': 'B'}]}"));
         QCOMPARE(graph.size(), 2);
         QCOMPARE(graph[1].value<Person>().name(), QStringLiteral("B"));
 
@@ -119,9 +117,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("expected");
 
         const char *food = "{'@type': 'FoodEstablishmentReservation', 'partySize': %1}";
-        const auto row = [](const char *name, const char *pattern, const char *value, const char *property, const QVariant &expected) {
-            QTest::newRow(name) << QString::fromLatin1(pattern).arg(QLatin1String(value)).toUtf8() << QByteArray(property) << expected;
-        };
+        const auto row
+            = [](const char *name, const char *pattern, const char *value, const char *property, const QVariant &expected) {
+                  QTest::newRow(name) << QString::fromLatin1(pattern).arg(QLatin1String(value)).toUtf8() << QByteArray(property)
+                                      << expected;
+              };
         row("int from number", food, "4", "partySize", 4);
         row("int from numeric text", food, "'4'", "partySize", 4);
         row("int from a word", food, "'four'", "partySize", 0);
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         const QVariant value = read("{'@type': 'TrainReservation', 'reservationNumber': 'X', 'reservationStatus': 'Cancelled'}");
         QCOMPARE(JsonLdDocument::toJson(value).value(QLatin1String("reservationStatus")).toString(),
-                 QStringLiteral("http://schema.org/ReservationConfirmed"));
+            QStringLiteral("http://schema.org/ReservationConfirmed"));
     }
 
     void testDateTimes_data()
@@ -200,21 +200,23 @@ private Q_SLOTS:
         QTest::newRow("ISO local") << QByteArray("'2024-03-01T10:00:00'") << QDateTime(date, ten);
         QTest::newRow("ISO UTC") << QByteArray("'2024-03-01T10:00:00Z'") << QDateTime(date, ten, Qt::UTC);
         QTest::newRow("ISO offset") << QByteArray("'2024-03-01T10:00:00+02:00'") << QDateTime(date, ten, Qt::OffsetFromUTC, 7200);
-        QTest::newRow("ISO milliseconds") << QByteArray("'2024-03-01T10:00:00.250Z'") << QDateTime(date, QTime(10, 0, 0, 250), Qt::UTC);
+        QTest::newRow("ISO milliseconds") << QByteArray("'2024-03-01T10:00:00.250Z'")
+                                          << QDateTime(date, QTime(10, 0, 0, 250), Qt::UTC);
         QTest::newRow("space separator") << QByteArray("'2024-03-01 10:00'") << QDateTime(date, ten);
         QTest::newRow("space separator with seconds") << QByteArray("'2024-03-01 10:00:30'") << QDateTime(date, QTime(10, 0, 30));
         QTest::newRow("stray spaces") << QByteArray("' 2024-03-01T10 : 00 '") << QDateTime(date, ten);
         QTest::newRow("month first") << QByteArray("'03-01-2024 10:00'") << QDateTime(date, ten);
         QTest::newRow("compact UTC") << QByteArray("'20240301T100000Z'") << QDateTime(date, ten, Qt::UTC);
         QTest::newRow("compact offset") << QByteArray("'20240301T100000+0100'") << QDateTime(date, ten, Qt::OffsetFromUTC, 3600);
-        QTest::newRow("typed") << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Europe/Berlin'}")
+        QTest::newRow("typed") << QByteArray(
+            "{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Europe/Berlin'}")
                                << QDateTime(date, ten, berlin);
         QTest::newRow("typed keeps the clock time")
             << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00+05:00', 'timezone': 'Europe/Berlin'}")
             << QDateTime(date, ten, berlin);
-        QTest::newRow("typed with schema.org prefix")
-            << QByteArray("{'@type': 'http://schema.org/QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Europe/Berlin'}")
-            << QDateTime(date, ten, berlin);
+        QTest::newRow("typed with schema.org prefix") << QByteArray(
+            "{'@type': 'http://schema.org/QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Europe/Berlin'}")
+                                                      << QDateTime(date, ten, berlin);
         // An unknown zone keeps the parsed time instead of losing it.
         QTest::newRow("typed with unknown zone")
             << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00+05:00', 'timezone': 'Mars/Olympus_Mons'}")
@@ -222,9 +224,11 @@ private Q_SLOTS:
         QTest::newRow("typed with a path for a zone")
             << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00+05:00', 'timezone': '../../../etc/passwd'}")
             << QDateTime(date, ten, Qt::OffsetFromUTC, 5 * 3600);
-        QTest::newRow("typed without zone") << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00'}") << QDateTime(date, ten);
+        QTest::newRow("typed without zone") << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00'}")
+                                            << QDateTime(date, ten);
         QTest::newRow("typed without value") << QByteArray("{'@type': 'QDateTime', 'timezone': 'Europe/Berlin'}") << QDateTime();
-        QTest::newRow("object of another type") << QByteArray("{'@type': 'Flight', '@value': '2024-03-01T10:00:00'}") << QDateTime();
+        QTest::newRow("object of another type")
+            << QByteArray("{'@type': 'Flight', '@value': '2024-03-01T10:00:00'}") << QDateTime();
         QTest::newRow("word") << QByteArray("'tomorrow'") << QDateTime();
         QTest::newRow("number") << QByteArray("1709280000") << QDateTime();
     }
@@ -244,8 +248,10 @@ private Q_SLOTS:
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
         QTest::ignoreMessage(QtDebugMsg, "Datetime parsing failed for \"tomorrow\"");
         QVERIFY(departureTimeFrom("'tomorrow'").isNull());
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Unknown time zone \"Mars/Olympus_Mons\" for QDateTime\\(2024-03-01 10:00:00")));
-        QVERIFY(departureTimeFrom("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Mars/Olympus_Mons'}").isValid());
+        QTest::ignoreMessage(QtDebugMsg,
+            QRegularExpression(QStringLiteral("^Unknown time zone \"Mars/Olympus_Mons\" for QDateTime\\(2024-03-01 10:00:00")));
+        QVERIFY(departureTimeFrom("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Mars/Olympus_Mons'}")
+                    .isValid());
         Test::MessageCapture capture;
         QVERIFY(departureTimeFrom("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00'}").isValid());
         QVERIFY(capture.isEmpty());
@@ -253,10 +259,10 @@ private Q_SLOTS:
 
     void testNestedValues()
     {
-        const auto reservation = read(
-            "{'@type': 'FlightReservation', 'reservationFor': {'@type': 'Flight', 'flightNumber': 'LH 400',"
-            " 'departureAirport': {'@type': 'Airport', 'iataCode': 'FRA', 'geo': {'latitude': 50.0, 'longitude': 8.5}}}}")
-                                     .value<FlightReservation>();
+        const auto reservation
+            = read("{'@type': 'FlightReservation', 'reservationFor': {'@type': 'Flight', 'flightNumber': 'LH 400',"
+                   " 'departureAirport': {'@type': 'Airport', 'iataCode': 'FRA', 'geo': {'latitude': 50.0, 'longitude': 8.5}}}}")
+                  .value<FlightReservation>();
         const auto flight = reservation.reservationFor().value<Flight>();
         QCOMPARE(flight.flightNumber(), QStringLiteral("LH 400"));
         QCOMPARE(flight.departureAirport().iataCode(), QStringLiteral("FRA"));
@@ -270,14 +276,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("property");
         QTest::newRow("only a type") << QByteArray("{'@type': 'FlightReservation', 'reservationFor': {'@type': 'Flight'}}")
                                      << QByteArray("reservationFor");
-        QTest::newRow("only nested types")
-            << QByteArray("{'@type': 'FlightReservation', 'reservationFor': {'@type': 'Flight', 'airline': {'@type': 'Airline'}}}")
-            << QByteArray("reservationFor");
-        QTest::newRow("text under an untyped property") << QByteArray("{'@type': 'FlightReservation', 'underName': 'Erika'}")
-                                                        << QByteArray("underName");
+        QTest::newRow("only nested types") << QByteArray(
+            "{'@type': 'FlightReservation', 'reservationFor': {'@type': 'Flight', 'airline': {'@type': 'Airline'}}}")
+                                           << QByteArray("reservationFor");
+        QTest::newRow("text under an untyped property")
+            << QByteArray("{'@type': 'FlightReservation', 'underName': 'Erika'}") << QByteArray("underName");
         QTest::newRow("untyped object under an untyped property")
             << QByteArray("{'@type': 'FlightReservation', 'underName': {'name': 'Erika'}}") << QByteArray("underName");
-        QTest::newRow("unknown type") << QByteArray("{'@type': 'FlightReservation', 'underName': {'@type': 'Human', 'name': 'Erika'}}")
+        QTest::newRow("unknown type") << QByteArray(
+            "{'@type': 'FlightReservation', 'underName': {'@type': 'Human', 'name': 'Erika'}}")
                                       << QByteArray("underName");
     }
     void testNestedValuesLeftUnset()
@@ -290,14 +297,15 @@ private Q_SLOTS:
     // No converters between the value classes: a value of another class leaves the property as it is.
     void testNestedValueOfAnotherClass()
     {
-        const auto flight = read("{'@type': 'Flight', 'departureAirport': {'@type': 'Place', 'name': 'Frankfurt'}}").value<Flight>();
+        const auto flight
+            = read("{'@type': 'Flight', 'departureAirport': {'@type': 'Place', 'name': 'Frankfurt'}}").value<Flight>();
         QVERIFY(flight.departureAirport().name().isNull());
     }
 
     void testLists()
     {
-        const auto reservation = read(
-            "{'@type': 'FlightReservation', 'subjectOf': ['doc', 5, {'@type': 'Person', 'name': 'E'}, {'@type': 'Unknown'}, null, ['x'], true]}")
+        const auto reservation = read("{'@type': 'FlightReservation', 'subjectOf': ['doc', 5, {'@type': 'Person', 'name': 'E'}, "
+                                      "{'@type': 'Unknown'}, null, ['x'], true]}")
                                      .value<FlightReservation>();
         const QVariantList list = reservation.subjectOf();
         QCOMPARE(list.size(), 2);
@@ -311,12 +319,15 @@ private Q_SLOTS:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
         Test::MessageCapture capture;
-        const auto flight = read("{'@type': 'Flight', '@id': 'x', '@context': 'y', 'nothing': 1, 'flightNumber': 'LH 400', 'zzz': 2}").value<Flight>();
+        const auto flight
+            = read("{'@type': 'Flight', '@id': 'x', '@context': 'y', 'nothing': 1, 'flightNumber': 'LH 400', 'zzz': 2}")
+                  .value<Flight>();
         QCOMPARE(flight.flightNumber(), QStringLiteral("LH 400"));
-        QCOMPARE(capture.texts(), (QStringList{
-            QStringLiteral("org.norvel.trivaro: property \"nothing\" could not be set on object of type Trivaro::Flight"),
-            QStringLiteral("org.norvel.trivaro: property \"zzz\" could not be set on object of type Trivaro::Flight"),
-        }));
+        QCOMPARE(capture.texts(),
+            (QStringList {
+                QStringLiteral("org.norvel.trivaro: property \"nothing\" could not be set on object of type Trivaro::Flight"),
+                QStringLiteral("org.norvel.trivaro: property \"zzz\" could not be set on object of type Trivaro::Flight"),
+            }));
     }
 
     void testHasOnlyTypeKeys_data()

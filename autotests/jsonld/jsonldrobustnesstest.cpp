@@ -25,17 +25,39 @@ public:
         : m_random(random)
     {
         m_interesting = {
-            QJsonValue(), true, false, 0, -1, 0.5, 1e308, -1e308, 2147483648.0, -2147483649.0, 4930123456789.0,
-            QString(), QStringLiteral("x"), QStringLiteral("http://schema.org/"), QStringLiteral("http://schema.org/ReservationCancelled"),
-            QStringLiteral("Cancelled"), QStringLiteral("2024-03-01T10:00:00Z"), QStringLiteral("2024-02-30"),
-            QStringLiteral("99999-99-99T99:99:99+99:99"), QStringLiteral("20240301T100000Z"), QStringLiteral("03-01-2024 10:00"),
-            QStringLiteral("qrcode:abc"), QStringLiteral("../../../etc/passwd"), QString(10000, QLatin1Char('9')),
-            QJsonArray(), QJsonObject(), json("[1, 'a', {}, null, [[]]]"),
+            QJsonValue(),
+            true,
+            false,
+            0,
+            -1,
+            0.5,
+            1e308,
+            -1e308,
+            2147483648.0,
+            -2147483649.0,
+            4930123456789.0,
+            QString(),
+            QStringLiteral("x"),
+            QStringLiteral("http://schema.org/"),
+            QStringLiteral("http://schema.org/ReservationCancelled"),
+            QStringLiteral("Cancelled"),
+            QStringLiteral("2024-03-01T10:00:00Z"),
+            QStringLiteral("2024-02-30"),
+            QStringLiteral("99999-99-99T99:99:99+99:99"),
+            QStringLiteral("20240301T100000Z"),
+            QStringLiteral("03-01-2024 10:00"),
+            QStringLiteral("qrcode:abc"),
+            QStringLiteral("../../../etc/passwd"),
+            QString(10000, QLatin1Char('9')),
+            QJsonArray(),
+            QJsonObject(),
+            json("[1, 'a', {}, null, [[]]]"),
             json("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00', 'timezone': 'Europe/Berlin'}"),
             json("{'@type': 'QDateTime', '@value': 5, 'timezone': '/../Europe'}"),
             json("{'@type': 'QDateTime', '@value': '2024-03-31T02:30:00', 'timezone': 'Europe/Berlin'}"),
             json("{'@graph': [{'@type': 'Person', 'name': 'x'}, 3]}"),
-            json("{'@type': ['FlightReservation', 'TrainReservation', 7], 'reservationFor': [{'@type': 'Flight'}, {'@type': 'TrainTrip'}]}"),
+            json("{'@type': ['FlightReservation', 'TrainReservation', 7], 'reservationFor': [{'@type': 'Flight'}, {'@type': "
+                 "'TrainTrip'}]}"),
             json("{'@type': 'Reservation'}"),
         };
         for (const QString &name : Test::registeredTypeNames()) {
@@ -96,10 +118,11 @@ private:
     {
         switch (pick(4)) {
         case 0:
-            return QJsonObject{{QStringLiteral("@type"), m_typeNames.at(pick(m_typeNames.size()))},
-                               {m_keys.isEmpty() ? QStringLiteral("name") : m_keys.at(pick(m_keys.size())), m_interesting.at(pick(m_interesting.size()))}};
+            return QJsonObject { { QStringLiteral("@type"), m_typeNames.at(pick(m_typeNames.size())) },
+                { m_keys.isEmpty() ? QStringLiteral("name") : m_keys.at(pick(m_keys.size())),
+                    m_interesting.at(pick(m_interesting.size())) } };
         case 1:
-            return QJsonArray{m_interesting.at(pick(m_interesting.size())), m_interesting.at(pick(m_interesting.size()))};
+            return QJsonArray { m_interesting.at(pick(m_interesting.size())), m_interesting.at(pick(m_interesting.size())) };
         default:
             return m_interesting.at(pick(m_interesting.size()));
         }
@@ -168,7 +191,8 @@ private:
 // Reads, writes back what was read and merges values of one type; returns how many were read.
 int exercise(const QJsonValue &input)
 {
-    const QVector<QVariant> values = input.isArray() ? JsonLdDocument::fromJson(input.toArray()) : JsonLdDocument::fromJson(input.toObject());
+    const QVector<QVariant> values
+        = input.isArray() ? JsonLdDocument::fromJson(input.toArray()) : JsonLdDocument::fromJson(input.toObject());
     JsonLdDocument::fromJsonSingular(input.toObject());
     const QJsonArray written = JsonLdDocument::toJson(values);
     JsonLdDocument::fromJson(written);
@@ -215,9 +239,11 @@ private Q_SLOTS:
     // Deeper than a JSON text parser accepts, as an application may build it.
     void testDeepNesting()
     {
-        QJsonObject obj{{QStringLiteral("@type"), QStringLiteral("Person")}, {QStringLiteral("name"), QStringLiteral("x")}};
+        QJsonObject obj { { QStringLiteral("@type"), QStringLiteral("Person") },
+            { QStringLiteral("name"), QStringLiteral("x") } };
         for (int i = 0; i < 2000; ++i) {
-            obj = QJsonObject{{QStringLiteral("@type"), QStringLiteral("TrainReservation")}, {QStringLiteral("reservationFor"), obj}};
+            obj = QJsonObject { { QStringLiteral("@type"), QStringLiteral("TrainReservation") },
+                { QStringLiteral("reservationFor"), obj } };
         }
         QCOMPARE(exercise(obj), 1);
     }

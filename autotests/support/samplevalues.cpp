@@ -15,19 +15,51 @@ namespace Trivaro::Test {
 QStringList registeredTypeNames()
 {
     return {
-        QStringLiteral("Action"), QStringLiteral("Airline"), QStringLiteral("Airport"), QStringLiteral("BoatReservation"),
-        QStringLiteral("BoatTerminal"), QStringLiteral("BoatTrip"), QStringLiteral("Brand"), QStringLiteral("BusReservation"),
-        QStringLiteral("BusStation"), QStringLiteral("BusTrip"), QStringLiteral("CancelAction"), QStringLiteral("CheckInAction"),
-        QStringLiteral("CreativeWork"), QStringLiteral("DigitalDocument"), QStringLiteral("DownloadAction"),
-        QStringLiteral("EmailMessage"), QStringLiteral("Event"), QStringLiteral("EventReservation"), QStringLiteral("Flight"),
-        QStringLiteral("FlightReservation"), QStringLiteral("FoodEstablishment"), QStringLiteral("FoodEstablishmentReservation"),
-        QStringLiteral("GeoCoordinates"), QStringLiteral("LocalBusiness"), QStringLiteral("LodgingBusiness"),
-        QStringLiteral("LodgingReservation"), QStringLiteral("Organization"), QStringLiteral("Person"), QStringLiteral("Place"),
-        QStringLiteral("PostalAddress"), QStringLiteral("ProgramMembership"), QStringLiteral("RentalCar"),
-        QStringLiteral("RentalCarReservation"), QStringLiteral("ReserveAction"), QStringLiteral("Seat"), QStringLiteral("Taxi"),
-        QStringLiteral("TaxiReservation"), QStringLiteral("Ticket"), QStringLiteral("TouristAttraction"),
-        QStringLiteral("TouristAttractionVisit"), QStringLiteral("TrainReservation"), QStringLiteral("TrainStation"),
-        QStringLiteral("TrainTrip"), QStringLiteral("UpdateAction"), QStringLiteral("ViewAction"),
+        QStringLiteral("Action"),
+        QStringLiteral("Airline"),
+        QStringLiteral("Airport"),
+        QStringLiteral("BoatReservation"),
+        QStringLiteral("BoatTerminal"),
+        QStringLiteral("BoatTrip"),
+        QStringLiteral("Brand"),
+        QStringLiteral("BusReservation"),
+        QStringLiteral("BusStation"),
+        QStringLiteral("BusTrip"),
+        QStringLiteral("CancelAction"),
+        QStringLiteral("CheckInAction"),
+        QStringLiteral("CreativeWork"),
+        QStringLiteral("DigitalDocument"),
+        QStringLiteral("DownloadAction"),
+        QStringLiteral("EmailMessage"),
+        QStringLiteral("Event"),
+        QStringLiteral("EventReservation"),
+        QStringLiteral("Flight"),
+        QStringLiteral("FlightReservation"),
+        QStringLiteral("FoodEstablishment"),
+        QStringLiteral("FoodEstablishmentReservation"),
+        QStringLiteral("GeoCoordinates"),
+        QStringLiteral("LocalBusiness"),
+        QStringLiteral("LodgingBusiness"),
+        QStringLiteral("LodgingReservation"),
+        QStringLiteral("Organization"),
+        QStringLiteral("Person"),
+        QStringLiteral("Place"),
+        QStringLiteral("PostalAddress"),
+        QStringLiteral("ProgramMembership"),
+        QStringLiteral("RentalCar"),
+        QStringLiteral("RentalCarReservation"),
+        QStringLiteral("ReserveAction"),
+        QStringLiteral("Seat"),
+        QStringLiteral("Taxi"),
+        QStringLiteral("TaxiReservation"),
+        QStringLiteral("Ticket"),
+        QStringLiteral("TouristAttraction"),
+        QStringLiteral("TouristAttractionVisit"),
+        QStringLiteral("TrainReservation"),
+        QStringLiteral("TrainStation"),
+        QStringLiteral("TrainTrip"),
+        QStringLiteral("UpdateAction"),
+        QStringLiteral("ViewAction"),
     };
 }
 
@@ -84,9 +116,9 @@ private:
         case QMetaType::QVariantList:
             // Actions are objects by nature: the import filter turns anything else into one.
             if (name == QLatin1String("potentialAction")) {
-                return QVariantList{fill(qMetaTypeId<ViewAction>(), depth + 1)};
+                return QVariantList { fill(qMetaTypeId<ViewAction>(), depth + 1) };
             }
-            return QVariantList{QStringLiteral("%1 item %2").arg(name).arg(n), fill(qMetaTypeId<Person>(), depth + 1)};
+            return QVariantList { QStringLiteral("%1 item %2").arg(name).arg(n), fill(qMetaTypeId<Person>(), depth + 1) };
         case QMetaType::QVariant:
             return depth == 0 ? fill(qMetaTypeId<TrainTrip>(), depth + 1) : fill(qMetaTypeId<Person>(), depth + 1);
         default:

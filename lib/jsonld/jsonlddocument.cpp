@@ -77,10 +77,10 @@ static QJsonValue gadgetToJson(const QMetaObject *metaObject, const void *gadget
 static QJsonValue dateTimeToJson(const QDateTime &dateTime)
 {
     if (dateTime.timeSpec() == Qt::TimeZone) {
-        return QJsonObject{
-            {QStringLiteral("@type"), QStringLiteral("QDateTime")},
-            {QStringLiteral("@value"), dateTime.toString(Qt::ISODate)},
-            {QStringLiteral("timezone"), QString::fromUtf8(dateTime.timeZone().id())},
+        return QJsonObject {
+            { QStringLiteral("@type"), QStringLiteral("QDateTime") },
+            { QStringLiteral("@value"), dateTime.toString(Qt::ISODate) },
+            { QStringLiteral("timezone"), QString::fromUtf8(dateTime.timeZone().id()) },
         };
     }
     return dateTime.toString(Qt::ISODate);

@@ -13,7 +13,8 @@ namespace Trivaro {
 namespace Internal {
 
 /// One JSON-LD type the reader can create. The name is not owned.
-struct JsonLdTypeEntry {
+struct JsonLdTypeEntry
+{
     const char *name;
     const QMetaObject *metaObject;
     int metaTypeId;

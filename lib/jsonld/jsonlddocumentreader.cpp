@@ -79,9 +79,8 @@ static bool isPlausibleZoneId(const QByteArray &id)
         }
     }
     const auto segments = id.split('/');
-    return std::none_of(segments.begin(), segments.end(), [](const QByteArray &segment) {
-        return segment.isEmpty() || segment == "." || segment == "..";
-    });
+    return std::none_of(segments.begin(), segments.end(),
+        [](const QByteArray &segment) { return segment.isEmpty() || segment == "." || segment == ".."; });
 }
 
 // The zone replaces the parsed offset and keeps the clock time. An unknown zone keeps the
@@ -109,7 +108,8 @@ static QDateTime dateTimeFromText(const QString &text)
         compact.remove(QLatin1Char(' '));
         dateTime = QDateTime::fromString(compact, Qt::ISODate);
     }
-    static const char *const fallbackFormats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "MM-dd-yyyy HH:mm", "yyyyMMddTHHmmsst"};
+    static const char *const fallbackFormats[]
+        = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "MM-dd-yyyy HH:mm", "yyyyMMddTHHmmsst" };
     for (const char *format : fallbackFormats) {
         if (!dateTime.isNull()) {
             break;
@@ -266,7 +266,8 @@ void JsonLdDocument::populateFromJson(const QMetaObject *metaObject, void *value
         const QByteArray name = it.key().toLatin1();
         const int index = name.contains('\0') ? -1 : metaObject->indexOfProperty(name.constData());
         if (index < 0) {
-            qCDebug(generalLogCategory) << "property" << it.key() << "could not be set on object of type" << metaObject->className();
+            qCDebug(generalLogCategory) << "property" << it.key() << "could not be set on object of type"
+                                        << metaObject->className();
             continue;
         }
         const QMetaProperty property = metaObject->property(index);

@@ -31,10 +31,9 @@ namespace Trivaro {
 
 using Internal::JsonLdTypeEntry;
 
-template <typename T>
-static JsonLdTypeEntry entryFor()
+template <typename T> static JsonLdTypeEntry entryFor()
 {
-    return {T::typeName(), &T::staticMetaObject, qMetaTypeId<T>()};
+    return { T::typeName(), &T::staticMetaObject, qMetaTypeId<T>() };
 }
 
 // The base Reservation is left out on purpose: an untyped reservation is nothing to extract.
@@ -115,7 +114,7 @@ const JsonLdTypeEntry *Internal::findJsonLdType(QStringView typeName)
 {
     const auto &types = registry();
     const auto it = std::lower_bound(types.begin(), types.end(), typeName,
-                                     [](const JsonLdTypeEntry &entry, QStringView name) { return compareTypeName(entry.name, name) < 0; });
+        [](const JsonLdTypeEntry &entry, QStringView name) { return compareTypeName(entry.name, name) < 0; });
     if (it == types.end() || compareTypeName(it->name, typeName) != 0) {
         return nullptr;
     }
@@ -134,12 +133,12 @@ void JsonLdDocument::registerType(const char *typeName, const QMetaObject *metaO
 {
     auto &types = registry();
     const auto it = std::lower_bound(types.begin(), types.end(), typeName,
-                                     [](const JsonLdTypeEntry &entry, const char *name) { return std::strcmp(entry.name, name) < 0; });
+        [](const JsonLdTypeEntry &entry, const char *name) { return std::strcmp(entry.name, name) < 0; });
     if (it != types.end() && std::strcmp(it->name, typeName) == 0) {
         qCWarning(generalLogCategory) << "Type already registered:" << typeName;
         return;
     }
-    types.insert(it, {typeName, metaObject, metaTypeId});
+    types.insert(it, { typeName, metaObject, metaTypeId });
 }
 
 }
