@@ -7,7 +7,13 @@
 #include "datatypes/ticket.h"
 #include "datatypes/touristattractionvisit.h"
 #include "datatypes/traintrip.h"
+#include "jsonld/jsonlddocument.h"
 #include "util/extractorvalidator.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -180,6 +186,32 @@ private Q_SLOTS:
         LodgingBusiness hotel;
         hotel.setName(QStringLiteral("Hotel"));
         QVERIFY(validator.isValidElement(hotel));
+    }
+
+    // JSON-LD in, only the complete elements back out, unchanged.
+    void testJsonLdRoundTrip()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        QFile file(QStringLiteral(TRIVARO_TEST_DATA_DIR "/util/validator-mixed.json"));
+        QVERIFY(file.open(QFile::ReadOnly));
+        const auto input = QJsonDocument::fromJson(file.readAll()).array();
+        QCOMPARE(input.size(), 5);
+
+        ExtractorValidator validator;
+        QVector<QVariant> valid;
+        for (const auto &element : JsonLdDocument::fromJson(input)) {
+            if (validator.isValidElement(element)) {
+                valid.push_back(element);
+            }
+        }
+        const auto output = JsonLdDocument::toJson(valid);
+        QCOMPARE(output.size(), 2);
+        QCOMPARE(output.at(0).toObject().value(QLatin1String("reservationNumber")).toString(), QStringLiteral("COMPLETE1"));
+        QCOMPARE(output.at(1).toObject().value(QLatin1String("reservationNumber")).toString(), QStringLiteral("COMPLETE2"));
+        const auto flight = output.at(0).toObject().value(QLatin1String("reservationFor")).toObject();
+        QCOMPARE(flight.value(QLatin1String("arrivalAirport")).toObject().value(QLatin1String("iataCode")).toString(), QStringLiteral("MUC"));
+        QCOMPARE(output.at(1).toObject().value(QLatin1String("reservationFor")).toObject().value(QLatin1String("@type")).toString(),
+                 QStringLiteral("LodgingBusiness"));
     }
 };
 
