@@ -9,10 +9,10 @@
 
 using namespace Trivaro;
 using Internal::ByteSpan;
-using Internal::RowTable;
 using Internal::readUInt16LE;
 using Internal::readUInt24LE;
 using Internal::readUInt32LE;
+using Internal::RowTable;
 
 namespace {
 bool isAlphaId(uint32_t value, int letters)
@@ -142,6 +142,129 @@ private Q_SLOTS:
         }
     }
 
+    void testStations()
+    {
+        QCOMPARE(EmbeddedData::knowledgedb_stations.size % 12, std::size_t(0));
+        const RowTable stations(EmbeddedData::knowledgedb_stations, 12);
+        QVERIFY(stations.rowCount() > 15000);
+        QVERIFY(stations.rowCount() <= 0xffff);
+        for (int i = 0; i < stations.rowCount(); ++i) {
+            const unsigned char *r = stations.row(i);
+            const float longitude = Internal::readFloatLE(r);
+            const float latitude = Internal::readFloatLE(r + 4);
+            QVERIFY((std::abs(longitude) <= 180.0f && std::abs(latitude) <= 90.0f)
+                || (std::isnan(longitude) && std::isnan(latitude)));
+            QVERIFY(readUInt16LE(r + 8) == 0 || isAlphaId(readUInt16LE(r + 8), 2));
+            QCOMPARE(readUInt16LE(r + 10), 0);
+        }
+
+        const auto stationNumber = [](uint32_t key) { return key >= 1000000 && key <= 9999999; };
+        const auto fiveLetters = [](uint32_t key) {
+            for (int i = 0; i < 5; ++i, key /= 27) {
+                if (key % 27 == 0) {
+                    return false;
+                }
+            }
+            return key == 0;
+        };
+        const auto vrCode = [](uint32_t key) {
+            int letters = 0;
+            while (letters < 4 && ((key >> (18 - 6 * letters)) & 63) != 0) {
+                ++letters;
+            }
+            return letters >= 2 && key >> 24 == 0 && (key & ((1u << (24 - 6 * letters)) - 1)) == 0;
+        };
+        const auto letters = [](int n) { return [n](uint32_t key) { return isAlphaId(key, n); }; };
+        const struct
+        {
+            const char *name;
+            ByteSpan index;
+            int keySize;
+            std::function<bool(uint32_t)> isKey;
+        } indexes[] = {
+            { "IBNR", EmbeddedData::knowledgedb_stationibnr, 3, stationNumber },
+            { "UIC", EmbeddedData::knowledgedb_stationuic, 3, stationNumber },
+            { "SNCF", EmbeddedData::knowledgedb_stationsncf, 3, fiveLetters },
+            { "Benerail", EmbeddedData::knowledgedb_stationbenerail, 3, fiveLetters },
+            { "VR", EmbeddedData::knowledgedb_stationvr, 3, vrCode },
+            { "Via Rail", EmbeddedData::knowledgedb_stationviarail, 3, letters(4) },
+            { "IATA", EmbeddedData::knowledgedb_stationiata, 2, letters(3) },
+            { "Amtrak", EmbeddedData::knowledgedb_stationamtrak, 2, letters(3) },
+            { "UK", EmbeddedData::knowledgedb_stationuk, 2, letters(3) },
+        };
+        for (const auto &index : indexes) {
+            const int keySize = index.keySize;
+            const auto key
+                = [keySize](const unsigned char *r) { return keySize == 3 ? readUInt24LE(r) : uint32_t(readUInt16LE(r)); };
+            const int rows = checkSortedRows(index.index, keySize + 2, [&key](const unsigned char *a, const unsigned char *b) {
+                return key(a) < key(b) ? -1 : (key(a) > key(b) ? 1 : 0);
+            });
+            QVERIFY2(rows >= 0, index.name);
+            const RowTable table(index.index, keySize + 2);
+            for (int i = 0; i < rows; ++i) {
+                QVERIFY2(index.isKey(key(table.row(i))), index.name);
+                QVERIFY2(readUInt16LE(table.row(i) + keySize) < stations.rowCount(), index.name);
+            }
+        }
+
+        const ByteSpan codes = EmbeddedData::knowledgedb_stationindianrailwaystext;
+        const auto code = [&codes](const unsigned char *r) -> const char * {
+            const std::size_t offset = readUInt16LE(r);
+            const void *end = offset < codes.size ? std::memchr(codes.data + offset, 0, codes.size - offset) : nullptr;
+            return end ? reinterpret_cast<const char *>(codes.data + offset) : nullptr;
+        };
+        QCOMPARE(EmbeddedData::knowledgedb_stationindianrailways.size % 4, std::size_t(0));
+        const RowTable indianRailways(EmbeddedData::knowledgedb_stationindianrailways, 4);
+        for (int i = 0; i < indianRailways.rowCount(); ++i) {
+            const char *c = code(indianRailways.row(i));
+            QVERIFY(c);
+            QVERIFY(QByteArray(c).size() >= 1 && QByteArray(c).size() <= 5);
+            QVERIFY(i == 0 || std::strcmp(code(indianRailways.row(i - 1)), c) < 0);
+            QVERIFY(readUInt16LE(indianRailways.row(i) + 2) < stations.rowCount());
+        }
+    }
+
+    void testAirportNames()
+    {
+        const int airports = RowTable(EmbeddedData::knowledgedb_airports, 12).rowCount();
+        QCOMPARE(EmbeddedData::knowledgedb_airportnames.size % 6, std::size_t(0));
+        const RowTable unique(EmbeddedData::knowledgedb_airportnames, 6);
+        const ByteSpan uniqueText = EmbeddedData::knowledgedb_airportnametext;
+        QByteArray previous;
+        for (int i = 0; i < unique.rowCount(); ++i) {
+            const unsigned char *r = unique.row(i);
+            const std::size_t offset = std::size_t(readUInt16LE(r)) * 256 + r[2];
+            QVERIFY(r[3] >= 3 && offset + r[3] <= uniqueText.size);
+            QVERIFY(readUInt16LE(r + 4) < airports);
+            // Bytes over the shorter length, then the shorter first: the order of QByteArray.
+            const QByteArray name(reinterpret_cast<const char *>(uniqueText.data) + offset, r[3]);
+            QVERIFY(i == 0 || previous < name);
+            previous = name;
+        }
+
+        QCOMPARE(EmbeddedData::knowledgedb_airportwords.size % 8, std::size_t(0));
+        QCOMPARE(EmbeddedData::knowledgedb_airportwordlists.size % 2, std::size_t(0));
+        const RowTable shared(EmbeddedData::knowledgedb_airportwords, 8);
+        const RowTable wordSlots(EmbeddedData::knowledgedb_airportwordlists, 2);
+        const ByteSpan sharedText = EmbeddedData::knowledgedb_airportwordtext;
+        QVERIFY(shared.rowCount() > 500);
+        for (int i = 0; i < shared.rowCount(); ++i) {
+            const unsigned char *r = shared.row(i);
+            const std::size_t offset = readUInt16LE(r);
+            const int first = readUInt16LE(r + 4);
+            const int count = readUInt16LE(r + 6);
+            QVERIFY(readUInt16LE(r + 2) >= 3 && offset + readUInt16LE(r + 2) <= sharedText.size);
+            QVERIFY(count >= 2 && first + count <= wordSlots.rowCount());
+            for (int slot = first; slot < first + count; ++slot) {
+                QVERIFY(readUInt16LE(wordSlots.row(slot)) < airports);
+                QVERIFY(slot == first || readUInt16LE(wordSlots.row(slot - 1)) <= readUInt16LE(wordSlots.row(slot)));
+            }
+            const QByteArray word(reinterpret_cast<const char *>(sharedText.data) + offset, readUInt16LE(r + 2));
+            QVERIFY(i == 0 || previous < word);
+            previous = word;
+        }
+    }
+
     void testZones()
     {
         const int count = locale().zoneCount();
@@ -225,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(tileDepth <= fineDepth && fineDepth <= 16);
         const uint64_t tiles = uint64_t(1) << (2 * tileDepth);
         QVERIFY(4 + tiles * 4 <= map.size);
-        const ByteSpan stream{map.data + 4 + tiles * 4, map.size - 4 - std::size_t(tiles * 4)};
+        const ByteSpan stream { map.data + 4 + tiles * 4, map.size - 4 - std::size_t(tiles * 4) };
         for (uint64_t t = 0; t < tiles; ++t) {
             const uint32_t entry = readUInt32LE(map.data + 4 + t * 4);
             if (entry & 0x80000000u) {

@@ -40,7 +40,7 @@ export function mergeAirports({optd, ourAirports, airportData, log})
     for (const a of ourAirports) {
         addOther(a.iata_code, 'ourAirports', {
             lat: Number(a.latitude_deg), lon: Number(a.longitude_deg), country: a.iso_country,
-            names: [a.name, ...(a.keywords || '').split(',')].map((s) => s.trim()).filter(Boolean),
+            names: [a.name, a.municipality, ...(a.keywords || '').split(',')].map((s) => (s || '').trim()).filter(Boolean),
         });
     }
 

@@ -37,8 +37,9 @@ const isAlphaId = (value, letters) => {
 const isCountryText = (b, zeroAllowed) => (zeroAllowed && b[0] === 0 && b[1] === 0)
     || (b[0] >= 65 && b[0] <= 90 && b[1] >= 65 && b[1] <= 90);
 
-function checkKnowledgeDb({countries, airports})
+function checkKnowledgeDb(t)
 {
+    const {countries, airports} = t;
     const countryRows = rows(countries, 8, 'countries');
     ascending(countryRows.map((r) => r.readUInt16LE(0)), (a, b) => a - b, 'countries');
     for (const r of countryRows) {
@@ -59,6 +60,117 @@ function checkKnowledgeDb({countries, airports})
             || !(Math.abs(lon) <= 180) || !(Math.abs(lat) <= 90)) {
             fail(`airports: bad row ${r.toString('hex')}`);
         }
+    }
+    checkAirportNames(t, airportRows.length);
+    checkStations(t);
+}
+
+const isFiveAlpha = (value) => {
+    for (let i = 0; i < 5; ++i, value = Math.floor(value / 27)) {
+        if (value % 27 === 0) {
+            return false;
+        }
+    }
+    return value === 0;
+};
+
+const isVrCode = (value) => {
+    const fields = [18, 12, 6, 0].map((shift) => (value >> shift) & 63);
+    const letters = fields.findIndex((f) => f === 0);
+    const count = letters < 0 ? 4 : letters;
+    return (value >> 24) === 0 && count >= 2 && fields.every((f, i) => (i < count ? f >= 1 && f <= 26 : f === 0));
+};
+
+const isStationNumber = (value) => value >= 1000000 && value <= 9999999;
+
+// Station rows: both coordinates in range or both NaN, a country or none, zero padding.
+function checkStations(t)
+{
+    const stationRows = rows(t.stations, 12, 'stations');
+    if (stationRows.length > 0xffff) {
+        fail('stations: more rows than 16-bit row numbers reach');
+    }
+    for (const r of stationRows) {
+        const lon = r.readFloatLE(0);
+        const lat = r.readFloatLE(4);
+        const country = r.readUInt16LE(8);
+        const position = (Math.abs(lon) <= 180 && Math.abs(lat) <= 90) || (Number.isNaN(lon) && Number.isNaN(lat));
+        if (!position || (country !== 0 && !isAlphaId(country, 2)) || r.readUInt16LE(10) !== 0) {
+            fail(`stations: bad row ${r.toString('hex')}`);
+        }
+    }
+    const keyIndex = (bytes, keyBytes, isKey, what) => {
+        const indexRows = rows(bytes, keyBytes + 2, what);
+        ascending(indexRows.map((r) => r.readUIntLE(0, keyBytes)), (a, b) => a - b, what);
+        for (const r of indexRows) {
+            if (!isKey(r.readUIntLE(0, keyBytes)) || r.readUInt16LE(keyBytes) >= stationRows.length) {
+                fail(`${what}: bad row ${r.toString('hex')}`);
+            }
+        }
+    };
+    keyIndex(t.stationibnr, 3, isStationNumber, 'IBNR index');
+    keyIndex(t.stationuic, 3, isStationNumber, 'UIC index');
+    keyIndex(t.stationsncf, 3, isFiveAlpha, 'SNCF index');
+    keyIndex(t.stationbenerail, 3, isFiveAlpha, 'Benerail index');
+    keyIndex(t.stationvr, 3, isVrCode, 'VR index');
+    keyIndex(t.stationviarail, 3, (k) => isAlphaId(k, 4), 'Via Rail index');
+    keyIndex(t.stationiata, 2, (k) => isAlphaId(k, 3), 'IATA station index');
+    keyIndex(t.stationamtrak, 2, (k) => isAlphaId(k, 3), 'Amtrak index');
+    keyIndex(t.stationuk, 2, (k) => isAlphaId(k, 3), 'UK index');
+
+    const codeRows = rows(t.stationindianrailways, 4, 'Indian Railways index');
+    ascending(codeRows.map((r) => {
+        const offset = r.readUInt16LE(0);
+        const end = t.stationindianrailwaystext.indexOf(0, offset);
+        if (offset >= t.stationindianrailwaystext.length || end < 0 || r.readUInt16LE(2) >= stationRows.length) {
+            fail('Indian Railways index: entry out of range');
+        }
+        const code = t.stationindianrailwaystext.subarray(offset, end);
+        if (!/^[A-Z0-9]{1,5}$/.test(code.toString('latin1'))) {
+            fail(`Indian Railways index: bad code ${code.toString('latin1')}`);
+        }
+        return code;
+    }), compareBytes, 'Indian Railways index');
+}
+
+// Name entries within their text, sorted by bytes over the shorter length, then the shorter first.
+function checkAirportNames(t, airportCount)
+{
+    const uniqueRows = rows(t.airportnames, 6, 'unique airport names');
+    const uniqueNames = uniqueRows.map((r) => {
+        const offset = r.readUInt16LE(0) * 256 + r[2];
+        const length = r[3];
+        if (length === 0 || offset + length > t.airportnametext.length || r.readUInt16LE(4) >= airportCount) {
+            fail('unique airport names: entry out of range');
+        }
+        return t.airportnametext.subarray(offset, offset + length);
+    });
+    ascending(uniqueNames, compareBytes, 'unique airport names');
+
+    const slots = rows(t.airportwordlists, 2, 'airport word lists').map((r) => r.readUInt16LE(0));
+    if (slots.some((row) => row >= airportCount)) {
+        fail('airport word lists: row out of range');
+    }
+    const sharedRows = rows(t.airportwords, 8, 'shared airport words');
+    const sharedWords = sharedRows.map((r) => {
+        const offset = r.readUInt16LE(0);
+        const length = r.readUInt16LE(2);
+        const first = r.readUInt16LE(4);
+        const count = r.readUInt16LE(6);
+        if (length === 0 || offset + length > t.airportwordtext.length || count < 2 || first + count > slots.length) {
+            fail('shared airport words: entry out of range');
+        }
+        for (let i = first + 1; i < first + count; ++i) {
+            if (slots[i - 1] > slots[i]) {
+                fail('shared airport words: airport list not ascending');
+            }
+        }
+        return t.airportwordtext.subarray(offset, offset + length);
+    });
+    ascending(sharedWords, compareBytes, 'shared airport words');
+    const shared = new Set(sharedWords.map((w) => w.toString('latin1')));
+    if (uniqueNames.some((w) => shared.has(w.toString('latin1')))) {
+        fail('airport names: a word is both unique and shared');
     }
 }
 

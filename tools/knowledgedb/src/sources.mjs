@@ -135,6 +135,43 @@ export async function readAirportDataJs()
     return findAirports({});
 }
 
+// Every record of an ndjson file whose line passes @p keep (a cheap test before parsing).
+function readNdjson(file, keep)
+{
+    const records = [];
+    for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+        if (line && keep(line)) {
+            records.push(JSON.parse(line));
+        }
+    }
+    return records;
+}
+
+// The stations and stops of db-hafas-stations that carry a seven-digit IBNR.
+export function readHafasStations()
+{
+    const stations = readNdjson(packageFile('db-hafas-stations', 'full.ndjson'), (line) => /^\{"id":"\d{7}"/.test(line));
+    if (stations.length < 15000) {
+        fail(`db-hafas-stations: only ${stations.length} stations with a seven-digit IBNR`);
+    }
+    return stations;
+}
+
+// The German stations of db-stations, with the further IBNRs of each.
+export function readDbStations()
+{
+    const stations = readNdjson(packageFile('db-stations', 'full.ndjson'), () => true);
+    if (stations.length < 5000) {
+        fail(`db-stations: only ${stations.length} stations`);
+    }
+    return stations;
+}
+
+export async function loadZoneFinder()
+{
+    return (await import('geo-tz/all')).find;
+}
+
 export async function loadCountryCoder()
 {
     return import('@rapideditor/country-coder');
