@@ -1,6 +1,9 @@
 #include "knowledgedb/airportdb.h"
 #include "knowledgedb/airportdb_p.h"
+#include "knowledgedb/airportnamesearch.h"
+#include "knowledgedb/stationdb.h"
 #include "knowledgedb/timezonedb.h"
+#include "knowledgedb/wordtokenizer.h"
 #include "platform/localedata/timezone_p.h"
 
 #include <QTimeZone>
@@ -73,6 +76,65 @@ static void zoneAtCoordinate(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(zoneAtCoordinate)->Arg(0)->Arg(1)->ArgNames({"airports"});
+BENCHMARK(zoneAtCoordinate)->Arg(0)->Arg(1)->ArgNames({ "airports" });
+
+// The text of a boarding-pass page as the PDF layer gives it.
+static const QString boardingPassPage
+    = QStringLiteral("BOARDING PASS\n"
+                     "Name of passenger MUSTERMANN/ERIKA MRS\n"
+                     "From FRANKFURT INTL Terminal 1\n"
+                     "To LONDON HEATHROW Terminal 2\n"
+                     "Flight LH 902 Date 12MAR Departure 07:25 Arrival 08:05\n"
+                     "Boarding time 06:40 Gate B22 Seat 23C Zone 3 Class Economy\n"
+                     "Sequence 042 Booking reference XK7Q2P Ticket 220 1234567890\n"
+                     "Gate closes 20 minutes before departure. Please have your passport ready.\n");
+
+// Whole printed names, as flight normalisation asks.
+static void iataCodesFromName(benchmark::State &state)
+{
+    const QString names[] = {
+        QStringLiteral("Frankfurt Intl"),
+        QStringLiteral("London Heathrow Terminal 5"),
+        QStringLiteral("MUNCHEN FRANZ JOSEF STRAUSS"),
+        QStringLiteral("Paris Charles de Gaulle"),
+        QStringLiteral("NEW YORK JFK"),
+        QStringLiteral("Unknown Place Regional"),
+    };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KnowledgeDb::iataCodesFromName(names[i++ % std::size(names)]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(iataCodesFromName);
+
+// Every word of a boarding-pass page, as the generic boarding-pass extractor asks.
+static void iataCodesFromPageWords(benchmark::State &state)
+{
+    for (auto _ : state) {
+        WordTokenizer tokenizer(boardingPassPage);
+        while (tokenizer.hasNext()) {
+            benchmark::DoNotOptimize(KnowledgeDb::iataCodesFromName(tokenizer.next()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(iataCodesFromPageWords);
+
+static void stationForIbnr(benchmark::State &state)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<uint32_t> number(8000000, 8099999);
+    std::vector<KnowledgeDb::IBNR> codes;
+    for (int i = 0; i < 10000; ++i) {
+        codes.emplace_back(number(random));
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KnowledgeDb::stationForIbnr(codes[i++ % codes.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(stationForIbnr);
 
 BENCHMARK_MAIN();
