@@ -8,6 +8,7 @@ TRIVARO_PACKAGES=(
     libpoppler-private-dev libxml2-dev zlib1g-dev libssl-dev libzxing-dev
     libgmime-3.0-dev libical-dev libzip-dev libbenchmark-dev
     shared-mime-info tzdata iso-codes
+    python3
 )
 
 trivaro_install_packages() {
