@@ -1,7 +1,5 @@
 #include "fcbtestutil.h"
 
-#include "tickets/asn1/bitview_p.h"
-#include "tickets/asn1/uperdecoder_p.h"
 #include "tickets/era/fcb/fcbticket.h"
 
 #include <QFile>
@@ -11,6 +9,7 @@
 #include <QTest>
 
 using namespace Trivaro;
+using namespace Trivaro::Test::FcbTestUtil;
 
 namespace {
 
@@ -60,42 +59,6 @@ Golden readGolden()
         }
     }
     return golden;
-}
-
-// What decoding one structure from a bit string leaves behind.
-struct Probe {
-    QVariant value;
-    QByteArray error;
-};
-using ProbeFunction = Probe (*)(const QByteArray &);
-
-template <typename T>
-Probe probe(const QByteArray &data)
-{
-    UPERDecoder decoder(BitView(data.constData(), data.size()));
-    T value;
-    value.decode(decoder);
-    return {QVariant::fromValue(value), decoder.errorMessage()};
-}
-
-template <typename... T>
-QHash<QByteArray, ProbeFunction> probeTable()
-{
-    return {{QByteArray(QMetaType::typeName(qMetaTypeId<T>())), &probe<T>}...};
-}
-
-const QHash<QByteArray, ProbeFunction> &probes()
-{
-    using namespace Fcb;
-    static const auto table = probeTable<UicRailTicketData, IssuingData, ExtensionData, GeoCoordinateType, TravelerData, TravelerType,
-                                         CustomerStatusType, DocumentData, TokenType, ControlData, CardReferenceType, TicketLinkType,
-                                         ReservationData, CarCarriageReservationData, PlacesType, CompartmentDetailsType, BerthDetailData,
-                                         TariffType, RouteSectionType, SeriesDetailType, VatDetailType, LuggageRestrictionType,
-                                         RegisteredLuggageType, OpenTicketData, IncludedOpenTicketType, ReturnRouteDescriptionType, PassData,
-                                         ValidityPeriodDetailType, ValidityPeriodType, TimeRangeType, TrainLinkType, ViaStationType, ZoneType,
-                                         LineType, PolygoneType, DeltaCoordinate, VoucherData, CustomerCardData, CountermarkData,
-                                         ParkingGroundData, FIPTicketData, StationPassageData, DelayConfirmation, RegionalValidityType>();
-    return table;
 }
 
 QByteArray qualified(const QByteArray &name)
@@ -149,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(maps, 39);
         QCOMPARE(widest, 43);
         QCOMPARE(m_golden.enums.size(), 18);
-        QCOMPARE(probes().size(), 44);
+        QCOMPARE(structureNames().size(), 44);
     }
 
     void testType_data()
@@ -213,8 +176,8 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const auto &type = m_golden.types[index];
-        const auto decode = probes().value(qualified(type.name));
-        QVERIFY(decode);
+        QVERIFY(structureNames().contains(qualified(type.name)));
+        const auto decode = [&type](const QByteArray &data) { return decodeAs(qualified(type.name), data); };
 
         const auto extension = decode(QByteArray("\x80", 1));
         const QByteArray extensionError = "uPER decoding error at offset 1: SEQUENCE with extension marker set not implemented.";

@@ -1,7 +1,11 @@
 #include "fcbtestutil.h"
 
 #include "support/uic9183builder.h"
+#include "tickets/asn1/bitview_p.h"
+#include "tickets/asn1/uperdecoder_p.h"
 #include "tickets/uic9183/uic9183block.h"
+
+#include <QHash>
 
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -11,6 +15,53 @@
 #include <cstring>
 
 using namespace Trivaro;
+using Trivaro::Test::FcbTestUtil::Decoded;
+
+namespace {
+
+template <typename T>
+Decoded decode(const QByteArray &data)
+{
+    UPERDecoder decoder(BitView(data.constData(), data.size()));
+    T value;
+    value.decode(decoder);
+    return {QVariant::fromValue(value), decoder.offset(), decoder.errorMessage()};
+}
+
+using DecodeFunction = Decoded (*)(const QByteArray &);
+
+template <typename... T>
+QHash<QByteArray, DecodeFunction> decoderTable()
+{
+    return {{QByteArray(QMetaType::typeName(qMetaTypeId<T>())), &decode<T>}...};
+}
+
+const QHash<QByteArray, DecodeFunction> &decoders()
+{
+    using namespace Fcb;
+    static const auto table = decoderTable<UicRailTicketData, IssuingData, ExtensionData, GeoCoordinateType, TravelerData, TravelerType,
+                                           CustomerStatusType, DocumentData, TokenType, ControlData, CardReferenceType, TicketLinkType,
+                                           ReservationData, CarCarriageReservationData, PlacesType, CompartmentDetailsType, BerthDetailData,
+                                           TariffType, RouteSectionType, SeriesDetailType, VatDetailType, LuggageRestrictionType,
+                                           RegisteredLuggageType, OpenTicketData, IncludedOpenTicketType, ReturnRouteDescriptionType, PassData,
+                                           ValidityPeriodDetailType, ValidityPeriodType, TimeRangeType, TrainLinkType, ViaStationType, ZoneType,
+                                           LineType, PolygoneType, DeltaCoordinate, VoucherData, CustomerCardData, CountermarkData,
+                                           ParkingGroundData, FIPTicketData, StationPassageData, DelayConfirmation, RegionalValidityType>();
+    return table;
+}
+
+}
+
+Decoded Test::FcbTestUtil::decodeAs(const QByteArray &typeName, const QByteArray &data)
+{
+    const auto decodeFunction = decoders().value(typeName);
+    return decodeFunction ? decodeFunction(data) : Decoded{};
+}
+
+QByteArrayList Test::FcbTestUtil::structureNames()
+{
+    return decoders().keys();
+}
 
 Fcb::UicRailTicketData Test::FcbTestUtil::decodeRecord(const QByteArray &content, int version)
 {

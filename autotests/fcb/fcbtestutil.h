@@ -8,6 +8,17 @@
 
 namespace Trivaro::Test::FcbTestUtil {
 
+/// What decoding one structure from a bit string leaves behind.
+struct Decoded {
+    QVariant value;
+    int offset = 0;
+    QByteArray error;
+};
+/// Decodes @p data as the FCB structure named @p typeName ("Trivaro::Fcb::ReservationData").
+Decoded decodeAs(const QByteArray &typeName, const QByteArray &data);
+/// The full names of all FCB structures.
+QByteArrayList structureNames();
+
 /// Decodes @p content as the content of a U_FLEX record of @p version.
 Fcb::UicRailTicketData decodeRecord(const QByteArray &content, int version = 13);
 
