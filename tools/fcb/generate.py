@@ -90,8 +90,8 @@ def parse(text):
         def fail(message):
             raise SchemaError(f'{SCHEMA.name}:{number}: {message}')
 
-        if line.startswith('##'):
-            doc.append(line[2:].strip())
+        if line.lstrip().startswith('##'):
+            doc.append(line.lstrip()[2:].strip())
             continue
         if not line or line.startswith('#'):
             continue
@@ -100,10 +100,12 @@ def parse(text):
                 fail('field outside a structure')
             words = line.split()
             if words[0] == 'computed':
-                current.computed.append((' '.join(words[1:-1]), words[-1]))
+                current.computed.append((' '.join(words[1:-1]), words[-1], doc))
+                doc = []
                 continue
             if words[0] == 'invokable':
-                current.invokables.append(' '.join(words[1:]))
+                current.invokables.append((' '.join(words[1:]), doc))
+                doc = []
                 continue
             name, rest = words[0], ' '.join(words[1:])
             match = PRESENCE.match(rest)
@@ -363,7 +365,7 @@ def emit_class(schema, struct):
         out.append(f'    Q_PROPERTY({cpp_type(schema, f.encoding, True)} {f.name} READ {getter_name(f)} CONSTANT)')
         if f.presence == 'optional':
             out.append(f'    Q_PROPERTY(bool {f.name}IsSet READ {f.name}IsSet CONSTANT)')
-    for kind, name in struct.computed:
+    for kind, name, _ in struct.computed:
         out.append(f'    Q_PROPERTY({kind} {name} READ {name} STORED false)')
     out.append('public:')
     if struct.record:
@@ -380,9 +382,11 @@ def emit_class(schema, struct):
             out.append(f'    bool {f.name}IsSet() const {{ return m_presence[{presence_index(struct, f)}]; }}')
     if struct.computed or struct.invokables:
         out.append('')
-    for kind, name in struct.computed:
+    for kind, name, doc in struct.computed:
+        out += [f'    /// {line}' for line in doc]
         out.append(f'    {kind} {name}() const;')
-    for signature in struct.invokables:
+    for signature, doc in struct.invokables:
+        out += [f'    /// {line}' for line in doc]
         out.append(f'    Q_INVOKABLE {signature} const;')
     out += ['', '    /// Reads the value from the decoder\'s offset on; errors are recorded in the decoder.',
             '    void decode(UPERDecoder &decoder);', '', 'private:']

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -262,6 +263,7 @@ class TRIVARO_EXPORT IssuingData
     Q_PROPERTY(bool issuedOnLineIsSet READ issuedOnLineIsSet CONSTANT)
     Q_PROPERTY(Trivaro::Fcb::GeoCoordinateType pointOfSale READ pointOfSale CONSTANT)
     Q_PROPERTY(bool pointOfSaleIsSet READ pointOfSaleIsSet CONSTANT)
+    Q_PROPERTY(QDateTime issueingDateTime READ issueingDateTime STORED false)
 public:
     int securityProviderNum() const { return m_securityProviderNum; }
     bool securityProviderNumIsSet() const { return m_presence[13]; }
@@ -294,6 +296,9 @@ public:
     bool issuedOnLineIsSet() const { return m_presence[1]; }
     GeoCoordinateType pointOfSale() const { return m_pointOfSale; }
     bool pointOfSaleIsSet() const { return m_presence[0]; }
+
+    /// The issuing day at issuingTime in UTC, or at midnight local time without one.
+    QDateTime issueingDateTime() const;
 
     /// Reads the value from the decoder's offset on; errors are recorded in the decoder.
     void decode(UPERDecoder &decoder);
@@ -1230,6 +1235,11 @@ public:
     ExtensionData extension() const { return m_extension; }
     bool extensionIsSet() const { return m_presence[0]; }
 
+    /// departureDate days after the issuing day, at departureTime; local time without an offset.
+    Q_INVOKABLE QDateTime departureDateTime(const QDateTime &issueingDateTime) const;
+    /// arrivalDate days after departure, at the departure's offset unless it has its own; null without arrivalTime.
+    Q_INVOKABLE QDateTime arrivalDateTime(const QDateTime &issueingDateTime) const;
+
     /// Reads the value from the decoder's offset on; errors are recorded in the decoder.
     void decode(UPERDecoder &decoder);
 
@@ -1841,6 +1851,11 @@ public:
     ExtensionData extension() const { return m_extension; }
     bool extensionIsSet() const { return m_presence[0]; }
 
+    /// validFromDay days after the issuing day, at validFromTime or midnight; local time without an offset.
+    Q_INVOKABLE QDateTime validFrom(const QDateTime &issueingDateTime) const;
+    /// validUntilDay days after validFrom, at validUntilTime or 23:59:59, at validFrom's offset unless it has its own.
+    Q_INVOKABLE QDateTime validUntil(const QDateTime &issueingDateTime) const;
+
     /// Reads the value from the decoder's offset on; errors are recorded in the decoder.
     void decode(UPERDecoder &decoder);
 
@@ -2096,6 +2111,11 @@ public:
     ExtensionData extension() const { return m_extension; }
     bool extensionIsSet() const { return m_presence[0]; }
 
+    /// validFromDay days after the issuing day, at validFromTime or midnight; local time without an offset.
+    Q_INVOKABLE QDateTime validFrom(const QDateTime &issueingDateTime) const;
+    /// validUntilDay days after validFrom, at validUntilTime or 23:59:59, at validFrom's offset unless it has its own.
+    Q_INVOKABLE QDateTime validUntil(const QDateTime &issueingDateTime) const;
+
     /// Reads the value from the decoder's offset on; errors are recorded in the decoder.
     void decode(UPERDecoder &decoder);
 
@@ -2181,6 +2201,9 @@ public:
     bool fromStationNameUTF8IsSet() const { return m_presence[1]; }
     QString toStationNameUTF8() const { return m_toStationNameUTF8; }
     bool toStationNameUTF8IsSet() const { return m_presence[0]; }
+
+    /// travelDate days after the issuing day, at departureTime; local time without an offset.
+    Q_INVOKABLE QDateTime departureDateTime(const QDateTime &issueingDateTime) const;
 
     /// Reads the value from the decoder's offset on; errors are recorded in the decoder.
     void decode(UPERDecoder &decoder);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tickets/era/fcb/fcbticket.h"
+#include "trivaro_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Trivaro {
+
+/// Turns FCB station codes, numbers and travel classes into text.
+namespace FcbUtil {
+
+/// "uic:" and the station's UIC code, from a 7-digit number or else a 7-character code;
+/// a null string for anything else.
+TRIVARO_EXPORT QString stationIdentifier(int number, const QByteArray &code);
+/// @p number when @p numberIsSet, else @p code up to its first zero byte (null for a null code).
+TRIVARO_EXPORT QString numberOrIA5(bool numberIsSet, int number, const QByteArray &code);
+/// "1" or "2"; a null string for other classes, with a warning for those that have a meaning.
+TRIVARO_EXPORT QString classCodeToString(Fcb::TravelClassType classCode);
+
+}
+
+}
