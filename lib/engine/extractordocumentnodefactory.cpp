@@ -1,0 +1,125 @@
+#include "extractordocumentnodefactory.h"
+
+#include "engine/extractordocumentprocessor.h"
+#include "engine/processorregistry_p.h"
+#include "util/logging_p.h"
+
+#include <QMimeDatabase>
+
+using namespace Trivaro;
+
+namespace Trivaro {
+class ExtractorDocumentNodeFactoryPrivate
+{
+public:
+    ProcessorRegistry *registry = nullptr;
+    // Owned by the registry: the nodes it makes may outlive this factory or its setting.
+    const ExtractorDocumentProcessor *externalProcessor = nullptr;
+};
+}
+
+// Smaller inputs hold no document; larger ones are refused to bound the cost of parsing.
+constexpr int MinimumDataSize = 5;
+constexpr int MaximumDataSize = 10'000'000;
+
+static ExtractorDocumentNode createNodeWith(const ProcessorRegistry::Entry &entry, const QByteArray &data)
+{
+    auto node = entry.processor->nodeFromData(data);
+    node.setMimeType(entry.mimeType);
+    node.setProcessor(entry.processor);
+    return node;
+}
+
+// The first processor that recognises the data and parses it; a null node when none does.
+static ExtractorDocumentNode probe(
+    const std::vector<ProcessorRegistry::Entry> &entries, const QByteArray &data, QStringView fileName)
+{
+    for (const auto &entry : entries) {
+        if (!entry.processor->canHandle(data, fileName)) {
+            continue;
+        }
+        auto node = entry.processor->nodeFromData(data);
+        if (!node.content().isNull()) {
+            node.setMimeType(entry.mimeType);
+            node.setProcessor(entry.processor);
+            return node;
+        }
+    }
+    return {};
+}
+
+ExtractorDocumentNodeFactory::ExtractorDocumentNodeFactory()
+    : d(std::make_unique<ExtractorDocumentNodeFactoryPrivate>())
+{
+    d->registry = ProcessorRegistry::instance();
+}
+
+ExtractorDocumentNodeFactory::~ExtractorDocumentNodeFactory() = default;
+
+ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(
+    const QByteArray &data, QStringView fileName, QStringView mimeType) const
+{
+    if (data.size() < MinimumDataSize || data.size() > MaximumDataSize) {
+        return {};
+    }
+
+    if (d->externalProcessor && d->externalProcessor->canHandle(data, fileName)) {
+        auto node = d->externalProcessor->nodeFromData(data);
+        if (node.mimeType().isEmpty()) {
+            node.setMimeType(QStringLiteral("internal/external-process"));
+        }
+        node.setProcessor(d->externalProcessor);
+        return node;
+    }
+
+    QString type = mimeType.toString();
+    if (type.isEmpty()) {
+        for (const auto *entries : { &d->registry->probeProcessors(), &d->registry->fallbackProbeProcessors() }) {
+            auto node = probe(*entries, data, fileName);
+            if (!node.isNull()) {
+                return node;
+            }
+        }
+        // By name and content only: the file name is never opened.
+        QMimeDatabase db;
+        type = (fileName.isEmpty() ? db.mimeTypeForData(data) : db.mimeTypeForFileNameAndData(fileName.toString(), data)).name();
+    }
+
+    if (const auto entry = d->registry->find(type)) {
+        return createNodeWith(*entry, data);
+    }
+    qCDebug(generalLogCategory) << "No document processor found for mimetype" << type;
+    return {};
+}
+
+ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(const QVariant &content, QStringView mimeType) const
+{
+    const auto entry = d->registry->find(mimeType);
+    if (!entry) {
+        qCDebug(generalLogCategory) << "No document processor found for mimetype" << mimeType.toString();
+        return {};
+    }
+    auto node = entry->processor->nodeFromContent(content);
+    node.setMimeType(entry->mimeType);
+    node.setProcessor(entry->processor);
+    return node;
+}
+
+void ExtractorDocumentNodeFactory::registerProcessor(
+    std::unique_ptr<ExtractorDocumentProcessor> &&processor, QStringView mimeType, std::initializer_list<QStringView> aliases)
+{
+    QStringList aliasList;
+    aliasList.reserve(int(aliases.size()));
+    for (const auto alias : aliases) {
+        aliasList.push_back(alias.toString());
+    }
+    d->registry->registerProcessor(std::move(processor), mimeType, aliasList);
+}
+
+void ExtractorDocumentNodeFactory::setUseSeparateProcess(bool separateProcess)
+{
+    d->externalProcessor = separateProcess ? d->registry->externalProcessor() : nullptr;
+    if (separateProcess && !d->externalProcessor) {
+        qCWarning(generalLogCategory) << "No processor for extraction in a separate process is available";
+    }
+}
