@@ -179,6 +179,28 @@ private Q_SLOTS:
         QCOMPARE(Test::compactJson(node.jsonLdResult()), QByteArray(R"([{"@type":"Flight","flightNumber":"3"}])"));
     }
 
+    void testDefaultReduce()
+    {
+        auto root = makeNode(QStringLiteral("message/rfc822"));
+        root.addResult(Test::jsonArray("[{'@type':'Flight','flightNumber':'own'}]"));
+        for (const auto &[number, extractor] :
+            { std::pair { "1", "first" }, std::pair { "", "second" }, std::pair { "3", "" } }) {
+            auto child = makeNode(QStringLiteral("text/plain"));
+            if (*number) {
+                child.setResult(QJsonArray { QJsonObject { { QStringLiteral("@type"), QStringLiteral("Flight") },
+                    { QStringLiteral("flightNumber"), QString::fromLatin1(number) } } });
+            }
+            child.setUsedExtractor(QString::fromLatin1(extractor));
+            root.appendChild(child);
+        }
+        m_processor.reduce(root);
+        QCOMPARE(Test::compactJson(root.jsonLdResult()),
+            QByteArray(R"([{"@type":"Flight","flightNumber":"own"},{"@type":"Flight","flightNumber":"1"},)"
+                       R"({"@type":"Flight","flightNumber":"3"}])"));
+        // The last child that names an extractor, whether or not it found anything.
+        QCOMPARE(root.usedExtractor(), QStringLiteral("second"));
+    }
+
     void testReleaseOnLastHandle()
     {
         auto node = m_processor.nodeFromData(messageWithAttachedMessage);
