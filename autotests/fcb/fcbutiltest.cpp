@@ -154,7 +154,7 @@ QDateTime invoke(const QVariant &gadget, const char *method, const QDateTime &is
     return result;
 }
 
-// Date, time and time specification in one comparable text: "Z" for UTC, "+01:00" for an
+// Date, time and offset or zone in one comparable text: "Z" for UTC, "+01:00" for an
 // offset, nothing for local time.
 QString text(const QDateTime &dateTime)
 {
