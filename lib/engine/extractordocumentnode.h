@@ -100,6 +100,7 @@ public:
     Q_INVOKABLE QVariantList findChildNodes(const QJSValue &jsFilter) const;
 
 private:
+    friend class ExtractorEnginePrivate;
     std::shared_ptr<ExtractorDocumentNodePrivate> d;
 };
 

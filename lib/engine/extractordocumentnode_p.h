@@ -45,6 +45,8 @@ public:
     QVariant location;
     QJSEngine *scriptEngine = nullptr;
     QString usedExtractor;
+    // Set by the engine, so that a node walked again is not expanded a second time.
+    bool expanded = false;
     std::shared_ptr<ExtractorDocumentNodeAnchor> anchor;
 };
 

@@ -1,0 +1,5 @@
+#include "abstractextractor.h"
+
+using namespace Trivaro;
+
+AbstractExtractor::~AbstractExtractor() = default;

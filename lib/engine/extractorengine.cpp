@@ -1,0 +1,227 @@
+#include "extractorengine.h"
+
+#include "barcode/barcodedecoder.h"
+#include "engine/abstractextractor.h"
+#include "engine/extractordocumentnode.h"
+#include "engine/extractordocumentnode_p.h"
+#include "engine/extractordocumentnodefactory.h"
+#include "engine/extractordocumentprocessor.h"
+#include "engine/extractorrepository.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+
+#include <algorithm>
+
+using namespace Trivaro;
+
+namespace Trivaro {
+class ExtractorEnginePrivate
+{
+public:
+    void processNode(ExtractorDocumentNode &node) const;
+    std::vector<const AbstractExtractor *> extractorsFor(const ExtractorDocumentNode &node) const;
+    static void stampModifiedTime(ExtractorDocumentNode &node);
+
+    ExtractorEngine *q = nullptr;
+    std::vector<const AbstractExtractor *> additionalExtractors;
+    ExtractorDocumentNode rootNode;
+    ExtractorDocumentNode contextNode;
+    ExtractorDocumentNodeFactory nodeFactory;
+    ExtractorRepository repository;
+    BarcodeDecoder barcodeDecoder;
+    ExtractorEngine::Hints hints;
+};
+}
+
+static bool nameLess(const AbstractExtractor *lhs, const AbstractExtractor *rhs)
+{
+    return lhs->name() < rhs->name();
+}
+
+// Each extractor once, by name; the caller's before a repository one of the same name.
+std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(const ExtractorDocumentNode &node) const
+{
+    std::vector<const AbstractExtractor *> extractors;
+    extractors.reserve(additionalExtractors.size());
+    for (const auto extractor : additionalExtractors) {
+        if (extractor && std::find(extractors.begin(), extractors.end(), extractor) == extractors.end()) {
+            extractors.push_back(extractor);
+        }
+    }
+    std::stable_sort(extractors.begin(), extractors.end(), nameLess);
+    repository.extractorsForNode(node, extractors);
+    return extractors;
+}
+
+void ExtractorEnginePrivate::stampModifiedTime(ExtractorDocumentNode &node)
+{
+    const auto contextDateTime = node.contextDateTime();
+    if (!contextDateTime.isValid()) {
+        return;
+    }
+    const QString modifiedTime = contextDateTime.toString(Qt::ISODate);
+    auto results = node.jsonLdResult();
+    for (auto it = results.begin(); it != results.end(); ++it) {
+        // Anything but an object is kept as it is: there is nowhere to put the stamp.
+        if (!(*it).isObject()) {
+            continue;
+        }
+        auto obj = (*it).toObject();
+        if (!obj.contains(QLatin1String("modifiedTime"))) {
+            obj.insert(QLatin1String("modifiedTime"), modifiedTime);
+            *it = obj;
+        }
+    }
+    node.setResult(ExtractorResult(results));
+}
+
+void ExtractorEnginePrivate::processNode(ExtractorDocumentNode &node) const
+{
+    if (node.isNull()) {
+        return;
+    }
+    const auto processor = node.processor();
+    if (node.d->expanded) {
+        // Walked before: the children are there, and the results are found anew.
+        node.setResult({});
+        node.setUsedExtractor({});
+    } else {
+        node.d->expanded = true;
+        processor->expand(node, q);
+    }
+
+    for (auto &child : node.childNodes()) {
+        processNode(child);
+    }
+    processor->reduce(node);
+    processor->addOwnResults(node, q);
+
+    ExtractorResult extractorResult;
+    QString usedExtractor;
+    for (const auto extractor : extractorsFor(node)) {
+        auto result = extractor->extract(node, q);
+        if (!result.isEmpty()) {
+            extractorResult.append(std::move(result));
+            usedExtractor = extractor->name();
+        }
+    }
+    if (!extractorResult.isEmpty()) {
+        node.setResult(std::move(extractorResult));
+        node.setUsedExtractor(usedExtractor);
+    }
+
+    processor->refineResults(node, q);
+    stampModifiedTime(node);
+}
+
+ExtractorEngine::ExtractorEngine()
+    : d(std::make_unique<ExtractorEnginePrivate>())
+{
+    d->q = this;
+}
+
+ExtractorEngine::ExtractorEngine(ExtractorEngine &&other) noexcept
+    : d(std::move(other.d))
+{
+    d->q = this;
+}
+
+ExtractorEngine &ExtractorEngine::operator=(ExtractorEngine &&other) noexcept
+{
+    d = std::move(other.d);
+    if (d) {
+        d->q = this;
+    }
+    return *this;
+}
+
+ExtractorEngine::~ExtractorEngine()
+{
+    if (d) {
+        clear();
+    }
+}
+
+void ExtractorEngine::clear()
+{
+    d->rootNode = {};
+    d->contextNode = {};
+}
+
+void ExtractorEngine::setData(const QByteArray &data, QStringView fileName, QStringView mimeType)
+{
+    d->rootNode = d->nodeFactory.createNode(data, fileName, mimeType);
+}
+
+void ExtractorEngine::setContent(const QVariant &content, QStringView mimeType)
+{
+    d->rootNode = d->nodeFactory.createNode(content, mimeType);
+}
+
+void ExtractorEngine::setContext(const QVariant &context, QStringView mimeType)
+{
+    d->contextNode = d->nodeFactory.createNode(context, mimeType);
+}
+
+void ExtractorEngine::setContextDate(const QDateTime &dateTime)
+{
+    d->contextNode.setContextDateTime(dateTime);
+}
+
+ExtractorEngine::Hints ExtractorEngine::hints() const
+{
+    return d->hints;
+}
+
+void ExtractorEngine::setHints(Hints hints)
+{
+    d->hints = hints;
+}
+
+void ExtractorEngine::setAdditionalExtractors(std::vector<const AbstractExtractor *> &&extractors)
+{
+    d->additionalExtractors = std::move(extractors);
+}
+
+void ExtractorEngine::setUseSeparateProcess(bool separateProcess)
+{
+    d->nodeFactory.setUseSeparateProcess(separateProcess);
+}
+
+QJsonArray ExtractorEngine::extract()
+{
+    d->rootNode.setParent(d->contextNode);
+    d->processNode(d->rootNode);
+    return d->rootNode.jsonLdResult();
+}
+
+QString ExtractorEngine::usedCustomExtractor() const
+{
+    return d->rootNode.usedExtractor();
+}
+
+ExtractorDocumentNode ExtractorEngine::rootDocumentNode() const
+{
+    return d->rootNode;
+}
+
+const ExtractorDocumentNodeFactory *ExtractorEngine::documentNodeFactory() const
+{
+    return &d->nodeFactory;
+}
+
+const BarcodeDecoder *ExtractorEngine::barcodeDecoder() const
+{
+    return &d->barcodeDecoder;
+}
+
+const ExtractorRepository *ExtractorEngine::extractorRepository() const
+{
+    return &d->repository;
+}
+
+void ExtractorEngine::processNode(ExtractorDocumentNode &node) const
+{
+    d->processNode(node);
+}
