@@ -2,6 +2,8 @@
 
 #include "trivaro_export.h"
 
+#include "engine/extractordocumentnode.h"
+
 #include <QFlags>
 #include <QJsonArray>
 #include <QStringView>
@@ -16,7 +18,6 @@ namespace Trivaro {
 
 class AbstractExtractor;
 class BarcodeDecoder;
-class ExtractorDocumentNode;
 class ExtractorDocumentNodeFactory;
 class ExtractorEnginePrivate;
 class ExtractorRepository;

@@ -23,6 +23,8 @@ public:
     QString scriptFunction;
     std::vector<ExtractorFilter> filters;
     int index = -1;
+    // Derived from fileName and index; asked for on every sorted insertion and lookup.
+    QString name;
 };
 }
 
@@ -46,8 +48,7 @@ ScriptExtractor::~ScriptExtractor() = default;
 
 QString ScriptExtractor::name() const
 {
-    const QString baseName = QFileInfo(d->fileName).baseName();
-    return d->index < 0 ? baseName : baseName + QLatin1Char(':') + QString::number(d->index);
+    return d->name;
 }
 
 bool ScriptExtractor::canHandle(const ExtractorDocumentNode &node) const
@@ -120,6 +121,8 @@ bool ScriptExtractor::load(const QJsonObject &obj, const QString &fileName, int 
 {
     d->fileName = fileName;
     d->index = index;
+    const QString baseName = QFileInfo(fileName).baseName();
+    d->name = index < 0 ? baseName : baseName + QLatin1Char(':') + QString::number(index);
     d->mimeType = obj.value(QLatin1String("mimeType")).toString();
 
     const auto filters = obj.value(QLatin1String("filter")).toArray();
