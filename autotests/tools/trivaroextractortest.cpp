@@ -1,0 +1,206 @@
+#include "support/jsonfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Trivaro;
+
+namespace {
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+Run runExtractor(const QStringList &arguments, const QByteArray &input = {},
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TRIVARO_EXTRACTOR_PROGRAM), arguments);
+    if (!process.waitForStarted(30000)) {
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return {};
+    }
+    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(TRIVARO_TEST_DATA_DIR "/tools/") + QLatin1String(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList reservationNumbers(const QByteArray &output)
+{
+    QStringList numbers;
+    for (const auto &value : QJsonDocument::fromJson(output).array()) {
+        numbers.push_back(value.toObject().value(QLatin1String("reservationNumber")).toString());
+    }
+    return numbers;
+}
+}
+
+class TrivaroExtractorTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void testJsonLd_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("fromStandardInput");
+        QTest::addColumn<QStringList>("reservations");
+
+        const QStringList complete { QStringLiteral("COMPLETE") };
+        const QStringList both { QStringLiteral("COMPLETE"), QStringLiteral("NOEVENT") };
+        QTest::newRow("file, validated") << QStringList { dataFile("reservations.jsonld") } << false << complete;
+        QTest::newRow("standard input, validated") << QStringList() << true << complete;
+        QTest::newRow("file, not validated") << QStringList { QStringLiteral("--no-validation"), dataFile("reservations.jsonld") } << false << both;
+        QTest::newRow("standard input, not validated") << QStringList { QStringLiteral("--no-validation") } << true << both;
+    }
+    void testJsonLd()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, fromStandardInput);
+        const auto run = runExtractor(arguments, fromStandardInput ? readFile(dataFile("reservations.jsonld")) : QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        // One compact array, ended by a line feed, when the output is no terminal.
+        QVERIFY(run.output.endsWith("]\n"));
+        QCOMPARE(run.output.count('\n'), 1);
+        QTEST(reservationNumbers(run.output), "reservations");
+    }
+
+    void testUnchangedWithoutValidation()
+    {
+        const auto run = runExtractor({ QStringLiteral("--no-validation"), dataFile("reservations.jsonld") });
+        QCOMPARE(Test::compactJson(QJsonDocument::fromJson(run.output).array()),
+            Test::compactJson(QJsonDocument::fromJson(readFile(dataFile("reservations.jsonld"))).array()));
+    }
+
+    void testContextDate()
+    {
+        const auto run = runExtractor({ QStringLiteral("--context-date"), QStringLiteral("2025-02-20T08:30:00+01:00"),
+            QStringLiteral("--no-validation"), dataFile("reservations.jsonld") });
+        QCOMPARE(run.exitCode, 0);
+        const auto results = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(results.size(), 2);
+        for (const auto &result : results) {
+            QCOMPARE(result.toObject().value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2025-02-20T08:30:00+01:00"));
+        }
+    }
+
+    void testPlainText()
+    {
+        const auto run = runExtractor({ dataFile("booking.txt") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, QByteArray("[]\n"));
+        QCOMPARE(run.errors, QByteArray());
+    }
+
+    // The command line of extraction in a separate process, with no date and no extractors.
+    void testSeparateProcessCommandLine()
+    {
+        QTemporaryDir extractors;
+        QVERIFY(extractors.isValid());
+        QFile metadata(extractors.filePath(QStringLiteral("mine.json")));
+        QVERIFY(metadata.open(QFile::WriteOnly));
+        metadata.write(Test::compactJson(Test::json("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain', 'match': 'x'}]}")));
+        metadata.close();
+
+        const auto input = readFile(dataFile("reservations.jsonld"));
+        const auto empty = runExtractor({ QStringLiteral("--context-date"), QString(), QStringLiteral("--extractors"), QString(),
+            QStringLiteral("--no-validation"), QStringLiteral("--additional-search-path"), extractors.path() }, input);
+        QCOMPARE(empty.exitCode, 0);
+        QCOMPARE(empty.errors, QByteArray());
+        QCOMPARE(reservationNumbers(empty.output).size(), 2);
+
+        // Extractors of the additional search path are known by name.
+        const auto named = runExtractor({ QStringLiteral("--extractors"), QStringLiteral("mine;other"),
+            QStringLiteral("--additional-search-path"), extractors.path(), QStringLiteral("--additional-search-path"), QDir::tempPath() }, input);
+        QCOMPARE(named.exitCode, 0);
+        QCOMPARE(named.errors, QByteArray("trivaro-extractor: unknown extractor \"other\" ignored\n"));
+        QCOMPARE(reservationNumbers(named.output), QStringList { QStringLiteral("COMPLETE") });
+        QCOMPARE(runExtractor({ QStringLiteral("--extractors"), QStringLiteral("mine") }, input).errors,
+            QByteArray("trivaro-extractor: unknown extractor \"mine\" ignored\n"));
+    }
+
+    void testErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("message");
+
+        const QByteArray document = "[]   ";
+        QTest::newRow("unknown option") << QStringList { QStringLiteral("--frobnicate") } << document << 2
+                                        << QByteArray("trivaro-extractor: Unknown option 'frobnicate'.\n");
+        QTest::newRow("option without value") << QStringList { QStringLiteral("--context-date") } << document << 2
+                                              << QByteArray("trivaro-extractor: Missing value after '--context-date'.\n");
+        QTest::newRow("bad context date") << QStringList { QStringLiteral("--context-date"), QStringLiteral("yesterday") } << document << 2
+                                          << QByteArray("trivaro-extractor: invalid context date \"yesterday\": ISO 8601 expected\n");
+        QTest::newRow("two files") << QStringList { dataFile("booking.txt"), dataFile("booking.txt") } << document << 2
+                                   << QByteArray("trivaro-extractor: one document at a time, 2 given\n");
+        QTest::newRow("missing file") << QStringList { QStringLiteral("/nonexistent/ticket.pdf") } << document << 1
+                                      << QByteArray("trivaro-extractor: cannot read /nonexistent/ticket.pdf: No such file or directory\n");
+        QTest::newRow("directory") << QStringList { QStringLiteral(TRIVARO_TEST_DATA_DIR) } << document << 1
+                                   << QByteArray("trivaro-extractor: cannot read " TRIVARO_TEST_DATA_DIR ":");
+        QTest::newRow("empty input") << QStringList() << QByteArray() << 1
+                                     << QByteArray("trivaro-extractor: the input is too short to be a document (0 bytes)\n");
+        QTest::newRow("too large") << QStringList() << QByteArray(10'000'001, ' ') << 1
+                                   << QByteArray("trivaro-extractor: cannot read standard input: it is larger than 10000000 bytes\n");
+    }
+    void testErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, message);
+        const auto run = runExtractor(arguments, input);
+        QTEST(run.exitCode, "exitCode");
+        QVERIFY2(run.errors.startsWith(message), run.errors.constData());
+        QCOMPARE(run.output, QByteArray());
+    }
+
+    void testUnknownFormat()
+    {
+        // Without a MIME database, data that no processor claims has no type at all.
+        QTemporaryDir empty;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), empty.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), empty.path());
+        const auto run = runExtractor({}, QByteArray("\x01\x02\x03\x04\x05\x06", 6), environment);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors, QByteArray("trivaro-extractor: the input is not in a format the extractor reads\n"));
+        QCOMPARE(run.output, QByteArray());
+    }
+
+    void testHelp()
+    {
+        const auto run = runExtractor({ QStringLiteral("--help") });
+        QCOMPARE(run.exitCode, 0);
+        for (const char *option : { "--context-date", "--extractors", "--no-validation", "--additional-search-path", "[file]" }) {
+            QVERIFY2(run.output.contains(option), option);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TrivaroExtractorTest)
+
+#include "trivaroextractortest.moc"
