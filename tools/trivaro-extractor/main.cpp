@@ -51,6 +51,16 @@ bool readInput(QFile &file, QByteArray &data, QString &error)
     return true;
 }
 
+// One line when read by a program; indented text, which ends in a line feed, for a person.
+bool writeResults(const QJsonArray &results, bool indented)
+{
+    auto json = QJsonDocument(results).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact);
+    if (!json.endsWith('\n')) {
+        json.append('\n');
+    }
+    return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size()) && std::fflush(stdout) == 0;
+}
+
 QJsonArray validated(const QJsonArray &results)
 {
     ExtractorValidator validator;
@@ -154,10 +164,7 @@ int main(int argc, char **argv)
         results = validated(results);
     }
 
-    const bool terminal = isatty(STDOUT_FILENO);
-    const auto json = QJsonDocument(results).toJson(terminal ? QJsonDocument::Indented : QJsonDocument::Compact);
-    if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size()) || std::fputc('\n', stdout) == EOF
-        || std::fflush(stdout) != 0) {
+    if (!writeResults(results, isatty(STDOUT_FILENO))) {
         printError(QStringLiteral("cannot write the results"));
         return InputError;
     }
