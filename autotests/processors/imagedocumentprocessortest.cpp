@@ -1,0 +1,214 @@
+#include "scantestprocessors.h"
+
+#include "barcode/barcodedecoder.h"
+#include "engine/extractordocumentnodefactory.h"
+#include "processors/imagedocumentprocessor_p.h"
+#include "support/barcodewriter.h"
+#include "support/messagecapture.h"
+#include "support/mimedatabase.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstring>
+
+#include <zlib.h>
+
+using namespace Trivaro;
+using namespace Trivaro::Test;
+
+namespace {
+
+QByteArray toPng(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    const QByteArray body = type + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), body.size())), crc.data());
+    return chunk + body + crc;
+}
+
+// A PNG file that declares a grey image of the given size and holds the pixels of one row at most.
+QByteArray pngWithoutPixels(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bits of grey per pixel
+    const QByteArray row(1 + 16, '\0');
+    QByteArray compressed(64, '\0');
+    uLongf compressedSize = compressed.size();
+    compress(reinterpret_cast<Bytef *>(compressed.data()), &compressedSize, reinterpret_cast<const Bytef *>(row.constData()), row.size());
+    compressed.resize(int(compressedSize));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+}
+
+// @p code centred on a white image of @p size.
+QImage onCanvas(const QImage &code, const QSize &size)
+{
+    QImage canvas(size, QImage::Format_Grayscale8);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage((size.width() - code.width()) / 2, (size.height() - code.height()) / 2, code);
+    return canvas;
+}
+
+}
+
+class ImageDocumentProcessorTest : public QObject
+{
+    Q_OBJECT
+private:
+    ExtractorDocumentNodeFactory m_factory;
+
+    ExtractorDocumentNode imageNode(const QImage &image) const
+    {
+        return m_factory.createNode(QVariant::fromValue(image), u"internal/qimage");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useSystemMimeDatabase();
+        ensurePayloadProcessors();
+    }
+
+    void testNodeFromData_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::newRow("as internal/qimage") << QStringLiteral("internal/qimage");
+        QTest::newRow("as image/png") << QStringLiteral("image/png");
+        QTest::newRow("as image/jpeg") << QStringLiteral("image/jpeg");
+        QTest::newRow("guessed") << QString();
+    }
+    // The format comes from the data, whatever type the node was asked for.
+    void testNodeFromData()
+    {
+        QFETCH(QString, mimeType);
+        const auto image = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello"));
+        const auto node = m_factory.createNode(toPng(image), {}, mimeType);
+        QVERIFY(!node.isNull());
+        QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
+        QCOMPARE(node.content().value<QImage>().size(), image.size());
+    }
+
+    void testRejectedData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("refusedBySize");
+        const auto png = toPng(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello")));
+        QTest::newRow("not an image") << QByteArray("no image at all") << true;
+        QTest::newRow("truncated PNG") << png.left(png.size() / 2) << false;
+        QTest::newRow("corrupt pixel data") << png.left(png.size() / 2) + QByteArray(png.size() - png.size() / 2, '\x55') << false;
+        QTest::newRow("pixels missing") << pngWithoutPixels(200, 100) << false;
+        QTest::newRow("20000 x 20000 pixels declared") << pngWithoutPixels(20000, 20000) << true;
+        QTest::newRow("50000 x 1000 pixels declared") << pngWithoutPixels(50000, 1000) << true;
+    }
+    // Oversized images are refused by their declared size, before any pixel is allocated.
+    void testRejectedData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, refusedBySize);
+        QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
+        MessageCapture messages;
+        QVERIFY(m_factory.createNode(data, {}, u"image/png").isNull());
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(messages.texts().filter(QStringLiteral("Refusing image")).size(), refusedBySize ? 1 : 0);
+    }
+
+    void testScan_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QVariant>("payload");
+
+        const QByteArray binaryTicket("TKT\x00\x01\x02\xfe\xff", 9);
+        QTest::newRow("recognised binary payload") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, binaryTicket)
+            << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(binaryTicket);
+        // Plain ASCII can be used as bytes, so it is offered as bytes first.
+        QTest::newRow("recognised ASCII payload") << BarcodeWriter::textImage(BarcodeDecoder::Aztec, QStringLiteral("TKT M1DOE/JOHN"))
+            << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(QByteArray("TKT M1DOE/JOHN"));
+        QTest::newRow("recognised text payload") << BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("TKT Zürich"))
+            << "internal/qimage[text/plain[" + testTicketMimeType() + "]]" << QVariant(QStringLiteral("TKT Zürich"));
+        QTest::newRow("plain text") << BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("Grüße aus Köln"))
+            << "internal/qimage[text/plain]" << QVariant(QStringLiteral("Grüße aus Köln"));
+        QTest::newRow("plain ASCII text") << BarcodeWriter::textImage(BarcodeDecoder::PDF417, QStringLiteral("hello world"))
+            << "internal/qimage[text/plain]" << QVariant(QStringLiteral("hello world"));
+        const QByteArray binary("\x00\x01\x02\x03\x80\x81\xff", 7);
+        QTest::newRow("unrecognised binary payload") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, binary)
+            << "internal/qimage[application/octet-stream]" << QVariant(binary);
+        // Too short for any processor: kept in a wrapper without child.
+        QTest::newRow("short payload") << BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("abc"))
+            << "internal/qimage[application/octet-stream]" << QVariant(QByteArray("abc"));
+        QImage blank(120, 120, QImage::Format_Grayscale8);
+        blank.fill(Qt::white);
+        QTest::newRow("no barcode") << blank << "internal/qimage" << QVariant();
+    }
+    void testScan()
+    {
+        QFETCH(QImage, image);
+        QFETCH(QVariant, payload);
+        BarcodeDecoder decoder;
+        auto node = imageNode(image);
+        QCOMPARE(ImageDocumentProcessor::scanImageForBarcodes(image, BarcodeDecoder::Any, node, {&decoder, &m_factory}), payload.isValid());
+        QTEST(nodeTree(node), "tree");
+        if (payload.isValid()) {
+            QCOMPARE(node.childNodes().at(0).content(), payload);
+        }
+    }
+
+    void testExpand_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::addColumn<int>("childCount");
+        const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
+        QTest::newRow("square") << code << false << 1;
+        // 10:1 fits no kind of code by shape, unless every kind is tried.
+        const auto wide = onCanvas(code, QSize(code.width() * 10, code.height()));
+        QTest::newRow("extreme aspect ratio") << wide << false << 0;
+        QTest::newRow("extreme aspect ratio, thorough") << wide << true << 1;
+        QImage tiny(20, 20, QImage::Format_Grayscale8);
+        tiny.fill(Qt::white);
+        QTest::newRow("too small") << tiny << true << 0;
+    }
+    void testExpand()
+    {
+        QFETCH(QImage, image);
+        QFETCH(bool, thoroughImageScan);
+        BarcodeDecoder decoder;
+        auto node = imageNode(image);
+        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
+        QTEST(node.childNodes().size(), "childCount");
+    }
+
+    // Children mean that the image was scanned, and found something, already.
+    void testExpandScannedNode()
+    {
+        BarcodeDecoder decoder;
+        auto node = imageNode(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world")));
+        auto child = m_factory.createNode(QByteArray("found before"), {}, u"text/plain");
+        node.appendChild(child);
+        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, true});
+        QCOMPARE(node.childNodes().size(), 1);
+        QCOMPARE(node.childNodes().at(0), child);
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageDocumentProcessorTest)
+
+#include "imagedocumentprocessortest.moc"
