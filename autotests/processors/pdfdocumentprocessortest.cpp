@@ -1,0 +1,375 @@
+#include "scantestprocessors.h"
+
+#include "barcode/barcodedecoder.h"
+#include "datatypes/person.h"
+#include "datatypes/reservation.h"
+#include "engine/extractordocumentnodefactory.h"
+#include "engine/processorregistry_p.h"
+#include "pdf/pdfdocument.h"
+#include "processors/imagedocumentprocessor_p.h"
+#include "processors/pdfdocumentprocessor_p.h"
+#include "support/barcodewriter.h"
+#include "support/pdfwriter.h"
+
+#include <QImage>
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using namespace Trivaro;
+using namespace Trivaro::Test;
+
+namespace {
+
+QByteArray drawImage(const QByteArray &name, const QRectF &rect)
+{
+    return "q " + QByteArray::number(rect.width()) + " 0 0 " + QByteArray::number(rect.height()) + ' ' + QByteArray::number(rect.x()) + ' '
+        + QByteArray::number(rect.y()) + " cm /" + name + " Do Q\n";
+}
+
+PdfWriter::Image greyImage(const QImage &image)
+{
+    const auto grey = image.convertToFormat(QImage::Format_Grayscale8);
+    PdfWriter::Image result;
+    result.width = grey.width();
+    result.height = grey.height();
+    for (int y = 0; y < grey.height(); ++y) {
+        result.data.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+    }
+    return result;
+}
+
+PdfWriter::Image colourImage(int width, int height)
+{
+    PdfWriter::Image result;
+    result.width = width;
+    result.height = height;
+    result.colourSpace = "/DeviceRGB";
+    for (int i = 0; i < width * height; ++i) {
+        result.data.append(i % 2 ? "\xd0\x40\x20" : "\x20\x60\xd0", 3);
+    }
+    return result;
+}
+
+// @p count pages, each with a line of text.
+QByteArray pagesPdf(int count)
+{
+    PdfWriter writer;
+    for (int i = 0; i < count; ++i) {
+        PdfWriter::Page page;
+        page.content = PdfWriter::textContent(50, 700, 12, "Page " + QByteArray::number(i + 1));
+        writer.addPage(page);
+    }
+    return writer.toByteArray();
+}
+
+// A valid one-page PDF of exactly @p size bytes, padded with an unused stream.
+QByteArray pdfOfSize(int size)
+{
+    int padding = size;
+    for (;;) {
+        PdfWriter writer;
+        writer.addStream({}, QByteArray(padding, 'x'));
+        writer.addPage({});
+        const auto data = writer.toByteArray();
+        if (data.size() == size) {
+            return data;
+        }
+        padding += size - data.size();
+    }
+}
+
+QByteArray pdfWithInfo(const QByteArray &info)
+{
+    PdfWriter writer;
+    writer.addPage({});
+    writer.setInfo(info);
+    return writer.toByteArray();
+}
+
+QByteArray pdfDate(const QDateTime &dateTime)
+{
+    return "(D:" + dateTime.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+}
+
+}
+
+class PdfDocumentProcessorTest : public QObject
+{
+    Q_OBJECT
+private:
+    ExtractorDocumentNodeFactory m_factory;
+    BarcodeDecoder m_decoder;
+    const ExtractorDocumentProcessor *m_processor = nullptr;
+
+    const PdfDocumentProcessor *pdfProcessor() const { return static_cast<const PdfDocumentProcessor *>(m_processor); }
+
+    // The processor's own reading, bypassing the factory's size limit; the node releases the document.
+    ExtractorDocumentNode fromData(const QByteArray &data) const
+    {
+        auto node = m_processor->nodeFromData(data);
+        node.setProcessor(m_processor);
+        return node;
+    }
+
+    ExtractorDocumentNode expanded(const QByteArray &pdf, bool thoroughImageScan = false)
+    {
+        auto node = m_factory.createNode(pdf, {}, u"application/pdf");
+        if (!node.isNull()) {
+            pdfProcessor()->expandWith(node, {&m_decoder, &m_factory, thoroughImageScan});
+        }
+        return node;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ensurePayloadProcessors();
+        const auto entry = ProcessorRegistry::instance()->find(u"application/pdf");
+        QVERIFY(entry);
+        m_processor = entry->processor;
+    }
+
+    void testCanHandle_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("handled");
+        QTest::newRow("PDF data") << QByteArray("%PDF-1.7 ...") << QString() << true;
+        QTest::newRow("name in upper case") << QByteArray("not a PDF at all") << QStringLiteral("TICKET.PDF") << true;
+        QTest::newRow("name in lower case") << QByteArray("not a PDF at all") << QStringLiteral("ticket.pdf") << true;
+        QTest::newRow("neither") << QByteArray("not a PDF at all") << QStringLiteral("ticket.pdf.txt") << false;
+    }
+    void testCanHandle()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, fileName);
+        QTEST(m_processor->canHandle(data, fileName), "handled");
+    }
+
+    void testLimits_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("10 pages") << pagesPdf(10) << true;
+        QTest::newRow("11 pages") << pagesPdf(11) << false;
+        QTest::newRow("10,000,000 bytes") << pdfOfSize(10'000'000) << true;
+        QTest::newRow("10,000,001 bytes") << pdfOfSize(10'000'001) << false;
+    }
+    // Documents from data and documents lent by the caller are held to the same limits.
+    void testLimits()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, accepted);
+        QCOMPARE(!fromData(data).content().isNull(), accepted);
+
+        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
+        QVERIFY(document);
+        const auto node = m_factory.createNode(QVariant::fromValue(document.get()), u"application/pdf");
+        QCOMPARE(!node.isNull(), accepted);
+    }
+
+    void testInvalidPdf()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Got invalid PDF document!")));
+        QVERIFY(m_factory.createNode(QByteArray("%PDF-1.4 but nothing else"), {}, u"application/pdf").isNull());
+        QVERIFY(m_factory.createNode(QVariant::fromValue<PdfDocument *>(nullptr), u"application/pdf").isNull());
+    }
+
+    void testContextDateTime_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QDateTime>("contextDateTime");
+        const QDateTime in2013(QDate(2013, 5, 1), QTime(10, 0), Qt::UTC);
+        const QDateTime in2019(QDate(2019, 7, 2), QTime(8, 30), Qt::UTC);
+        const QDateTime inFuture = QDateTime::currentDateTimeUtc().addDays(2);
+        const QByteArray amadeus("/Producer (Amadeus) ");
+
+        QTest::newRow("Amadeus, equal dates in 2013") << amadeus + "/CreationDate " + pdfDate(in2013) + " /ModDate " + pdfDate(in2013)
+                                                      << QDateTime();
+        QTest::newRow("Amadeus, modified in 2019") << amadeus + "/CreationDate " + pdfDate(in2013) + " /ModDate " + pdfDate(in2019) << in2019;
+        QTest::newRow("other producer, equal dates in 2013")
+            << "/Producer (Amadeus Travel) /CreationDate " + pdfDate(in2013) + " /ModDate " + pdfDate(in2013) << in2013;
+        QTest::newRow("modification date first") << "/CreationDate " + pdfDate(in2013) + " /ModDate " + pdfDate(in2019) << in2019;
+        QTest::newRow("creation date alone") << "/CreationDate " + pdfDate(in2019) << in2019;
+        QTest::newRow("modified in the future") << "/CreationDate " + pdfDate(in2019) + " /ModDate " + pdfDate(inFuture) << QDateTime();
+        QTest::newRow("year 2000") << QByteArray("/ModDate (D:20001231235959Z)") << QDateTime();
+        QTest::newRow("year 2001") << QByteArray("/ModDate (D:20010101000000Z)") << QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("no dates") << QByteArray("/Title (Ticket)") << QDateTime();
+    }
+    void testContextDateTime()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(QDateTime, contextDateTime);
+        const auto node = fromData(pdfWithInfo(info));
+        QVERIFY(!node.content().isNull());
+        QCOMPARE(node.contextDateTime(), contextDateTime);
+
+        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(pdfWithInfo(info)));
+        QCOMPARE(m_processor->nodeFromContent(QVariant::fromValue(document.get())).contextDateTime(), contextDateTime);
+    }
+
+    void testBarcodeAndText()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Im1")] =
+            writer.addImage(greyImage(BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6))));
+        page.content = drawImage("Im1", QRectF(50, 500, 120, 120)) + PdfWriter::textContent(50, 700, 12, "Passenger Jane Doe");
+        writer.addPage(page);
+
+        const auto node = expanded(writer.toByteArray());
+        QCOMPARE(nodeTree(node), "application/pdf[internal/qimage[application/octet-stream[" + testTicketMimeType() + "]],text/plain]");
+        QCOMPARE(node.childNodes().at(0).location(), QVariant(0));
+        QVERIFY(node.childNodes().last().content().toString().contains(QLatin1String("Passenger Jane Doe")));
+    }
+
+    // An image whose pixels are stored squashed is read again at the size it is shown in.
+    void testStretchedImage()
+    {
+        const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
+        const auto squashed = code.scaled(code.width(), code.height() / 2);
+        QVERIFY(m_decoder.decodeString(squashed, BarcodeDecoder::QRCode).isEmpty());
+
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Im1")] = writer.addImage(greyImage(squashed));
+        page.content = drawImage("Im1", QRectF(50, 500, 120, 120));
+        writer.addPage(page);
+        const auto node = expanded(writer.toByteArray());
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[internal/qimage[text/plain],text/plain]"));
+        QCOMPARE(node.childNodes().at(0).childNodes().at(0).content(), QVariant(QStringLiteral("hello world")));
+    }
+
+    // One node per page for an image on every page, and one for an image drawn twice on a page.
+    void testRepeatedImage()
+    {
+        PdfWriter writer;
+        QImage logo(120, 120, QImage::Format_Grayscale8);
+        logo.fill(Qt::white);
+        const int logoObject = writer.addImage(greyImage(logo));
+        for (int i = 0; i < 3; ++i) {
+            PdfWriter::Page page;
+            page.images[QByteArrayLiteral("Logo")] = logoObject;
+            page.content = drawImage("Logo", QRectF(50, 700, 80, 80)) + drawImage("Logo", QRectF(400, 700, 80, 80));
+            writer.addPage(page);
+        }
+        const auto node = expanded(writer.toByteArray());
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[internal/qimage,internal/qimage,internal/qimage,text/plain]"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(node.childNodes().at(i).location(), QVariant(i));
+        }
+    }
+
+    void testScannedPage_data()
+    {
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("default") << false << QStringLiteral("application/pdf[text/plain]");
+        QTest::newRow("thorough image scan") << true << QStringLiteral("application/pdf[internal/qimage,text/plain]");
+    }
+    // A page that is one colour image without text is kept whole, in colour, for the image
+    // processor to scan with every kind; the text node comes last even without text.
+    void testScannedPage()
+    {
+        QFETCH(bool, thoroughImageScan);
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Scan")] = writer.addImage(colourImage(60, 85));
+        page.content = drawImage("Scan", QRectF(0, 0, 595, 842));
+        writer.addPage(page);
+
+        QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
+        if (thoroughImageScan) {
+            QTest::ignoreMessage(QtDebugMsg, "full page raster image");
+        }
+        const auto node = expanded(writer.toByteArray(), thoroughImageScan);
+        QLoggingCategory::setFilterRules(QString());
+        QTEST(nodeTree(node), "tree");
+        const auto text = node.childNodes().last().content();
+        QCOMPARE(text.userType(), int(QMetaType::QString));
+        QCOMPARE(text.toString(), QString());
+        if (thoroughImageScan) {
+            const auto image = node.childNodes().at(0).content().value<QImage>();
+            QCOMPARE(image.size(), QSize(60, 85));
+            QVERIFY(!image.allGray());
+            QCOMPARE(node.childNodes().at(0).location(), QVariant(0));
+        }
+    }
+
+    void testRefineResults_data()
+    {
+        QTest::addColumn<bool>("expand");
+        QTest::addColumn<QString>("familyName");
+        QTest::addColumn<QString>("givenName");
+        QTest::newRow("expanded") << true << QStringLiteral("Müller") << QStringLiteral("Jürgen");
+        QTest::newRow("not expanded") << false << QStringLiteral("MULLER") << QStringLiteral("JURGEN");
+    }
+    // Names from a barcode are spelled as the document's text spells them.
+    void testRefineResults()
+    {
+        QFETCH(bool, expand);
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.content = PdfWriter::textContent(50, 700, 12, "Passenger: J\xfcrgen M\xfcller");
+        writer.addPage(page);
+        auto node = m_factory.createNode(writer.toByteArray(), {}, u"application/pdf");
+        if (expand) {
+            pdfProcessor()->expandWith(node, {&m_decoder, &m_factory});
+        }
+
+        Person person;
+        person.setFamilyName(QStringLiteral("MULLER"));
+        person.setGivenName(QStringLiteral("JURGEN"));
+        FlightReservation reservation;
+        reservation.setUnderName(QVariant::fromValue(person));
+        node.setResult(ExtractorResult(QVector<QVariant>({QVariant::fromValue(reservation)})));
+        m_processor->refineResults(node, nullptr);
+
+        const auto results = node.result().result();
+        QCOMPARE(results.size(), 1);
+        const auto refined = results.at(0).value<FlightReservation>().underName().value<Person>();
+        QTEST(refined.familyName(), "familyName");
+        QTEST(refined.givenName(), "givenName");
+    }
+
+    void testOwnership()
+    {
+        QPointer<PdfDocument> owned;
+        {
+            const auto node = m_factory.createNode(pagesPdf(1), {}, u"application/pdf");
+            owned = node.content().value<PdfDocument *>();
+            QVERIFY(owned);
+        }
+        QVERIFY(!owned);
+
+        std::unique_ptr<PdfDocument> lent(PdfDocument::fromData(pagesPdf(1)));
+        QPointer<PdfDocument> guard(lent.get());
+        {
+            const auto node = m_factory.createNode(QVariant::fromValue(lent.get()), u"application/pdf");
+            QVERIFY(!node.isNull());
+        }
+        QVERIFY(guard);
+    }
+
+    // Scripts see the document, and their garbage collector leaves it to its owner.
+    void testContentForScript()
+    {
+        const auto node = m_factory.createNode(pagesPdf(2), {}, u"application/pdf");
+        QPointer<PdfDocument> document(node.content().value<PdfDocument *>());
+        {
+            QJSEngine engine;
+            const auto value = m_processor->contentForScript(node, &engine);
+            QCOMPARE(value.property(QStringLiteral("pageCount")).toInt(), 2);
+            engine.collectGarbage();
+        }
+        QVERIFY(document);
+    }
+};
+
+QTEST_GUILESS_MAIN(PdfDocumentProcessorTest)
+
+#include "pdfdocumentprocessortest.moc"

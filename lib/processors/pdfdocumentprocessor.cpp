@@ -1,0 +1,169 @@
+#include "pdfdocumentprocessor_p.h"
+
+#include "engine/extractordocumentnodefactory.h"
+#include "engine/ownedptr.h"
+#include "engine/processorregistrar_p.h"
+#include "pdf/pdfbarcodeutil_p.h"
+#include "pdf/pdfdocument.h"
+#include "processors/imagedocumentprocessor_p.h"
+#include "text/personnamerefiner_p.h"
+#include "util/logging_p.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QSet>
+
+using namespace Trivaro;
+
+static const Internal::ProcessorRegistrar<PdfDocumentProcessor> registration(QStringLiteral("application/pdf"));
+
+// Tickets and booking confirmations are short; longer documents only cost time.
+constexpr int MaximumPageCount = 10;
+constexpr int MaximumFileSize = 10'000'000;
+
+static bool isWithinLimits(const PdfDocument *document)
+{
+    return document->pageCount() <= MaximumPageCount && document->fileSize() <= MaximumFileSize;
+}
+
+static ExtractorDocumentNode documentNode(const QVariant &content, const PdfDocument *document)
+{
+    ExtractorDocumentNode node;
+    node.setContent(content);
+    node.setContextDateTime(PdfDocumentProcessor::contextDateTime(document));
+    return node;
+}
+
+bool PdfDocumentProcessor::canHandle(const QByteArray &data, QStringView fileName) const
+{
+    return PdfDocument::maybePdf(data) || fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+ExtractorDocumentNode PdfDocumentProcessor::nodeFromData(const QByteArray &data) const
+{
+    std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
+    if (!document || !isWithinLimits(document.get())) {
+        return {};
+    }
+    const auto content = QVariant::fromValue(Internal::OwnedPtr<PdfDocument>(document.get()));
+    return documentNode(content, document.release());
+}
+
+ExtractorDocumentNode PdfDocumentProcessor::nodeFromContent(const QVariant &content) const
+{
+    const auto document = content.value<PdfDocument *>();
+    if (!document || !isWithinLimits(document)) {
+        return {};
+    }
+    return documentNode(QVariant::fromValue(document), document);
+}
+
+void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const BarcodeScanContext &context) const
+{
+    const auto document = node.content().value<PdfDocument *>();
+    if (!document) {
+        return;
+    }
+
+    const auto appendImageNode = [&](const QImage &image, int pageIndex) {
+        auto imageNode = context.factory->createNode(QVariant::fromValue(image), u"internal/qimage");
+        imageNode.setLocation(pageIndex);
+        node.appendChild(imageNode);
+        return imageNode;
+    };
+
+    for (int pageIndex = 0; pageIndex < document->pageCount(); ++pageIndex) {
+        const auto page = document->page(pageIndex);
+        // Per page, so that a logo repeated on every page is one node per page, and an image
+        // drawn twice on one page a single node.
+        QSet<PdfImageRef> handledImages;
+        for (int i = 0; i < page.imageCount(); ++i) {
+            auto pdfImage = page.image(i);
+            pdfImage.setLoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale);
+            if (pdfImage.hasObjectId() && handledImages.contains(pdfImage.objectId())) {
+                continue;
+            }
+            const auto types = PdfBarcodeUtil::barcodeTypesForImage(pdfImage, BarcodeDecoder::Any);
+            if (!types) {
+                continue;
+            }
+            const auto image = pdfImage.image();
+            if (image.isNull()) {
+                continue;
+            }
+            auto imageNode = appendImageNode(image, pageIndex);
+            if (pdfImage.hasObjectId()) {
+                handledImages.insert(pdfImage.objectId());
+            }
+            if (imageNode.isNull()) {
+                continue;
+            }
+            if (!ImageDocumentProcessor::scanImageForBarcodes(image, types, imageNode, context) && pdfImage.hasAspectRatioTransform()) {
+                ImageDocumentProcessor::scanImageForBarcodes(pdfImage.applyAspectRatioTransform(image), types, imageNode, context);
+            }
+        }
+
+        if (context.thoroughImageScan && page.imageCount() == 1 && page.text().isEmpty()) {
+            qCDebug(generalLogCategory) << "full page raster image";
+            auto pdfImage = page.image(0);
+            if (!pdfImage.hasObjectId() || !handledImages.contains(pdfImage.objectId())) {
+                // A scanned page is in colour as often as not; the image processor scans it when its node is expanded.
+                pdfImage.setLoadingHints(PdfImage::NoHint);
+                const auto image = pdfImage.image();
+                if (!image.isNull()) {
+                    appendImageNode(image, pageIndex);
+                }
+            }
+        }
+    }
+
+    auto textNode = context.factory->createNode(QVariant(document->text()), u"text/plain");
+    node.appendChild(textNode);
+}
+
+void PdfDocumentProcessor::refineResults(ExtractorDocumentNode &node, const ExtractorEngine *) const
+{
+    const auto document = node.content().value<PdfDocument *>();
+    if (!document || node.childNodes().isEmpty()) {
+        return;
+    }
+    // The text node holds the document's text; it is read from the document, since children
+    // appended after expansion (by a script's nested extraction) may follow the text node.
+    const QString text = document->text();
+    auto values = node.result().result();
+    for (auto &value : values) {
+        value = PersonNameRefiner::refineRecursive(value, text);
+    }
+    node.setResult(ExtractorResult(std::move(values)));
+}
+
+QJSValue PdfDocumentProcessor::contentForScript(const ExtractorDocumentNode &node, QJSEngine *engine) const
+{
+    const auto document = node.content().value<PdfDocument *>();
+    if (!document) {
+        return {};
+    }
+    // The node or the caller owns the document, never the script engine's garbage collector.
+    QQmlEngine::setObjectOwnership(document, QQmlEngine::CppOwnership);
+    return engine->newQObject(document);
+}
+
+void PdfDocumentProcessor::releaseContent(ExtractorDocumentNode &node) const
+{
+    delete node.content().value<Internal::OwnedPtr<PdfDocument>>().get();
+}
+
+QDateTime PdfDocumentProcessor::contextDateTime(const PdfDocument *document)
+{
+    const auto creationTime = document->creationTime();
+    const auto modificationTime = document->modificationTime();
+    // This producer stamps its documents with an old placeholder date that says nothing about the booking.
+    if (document->producer() == QLatin1String("Amadeus") && creationTime == modificationTime && creationTime.date().year() < 2014) {
+        return {};
+    }
+    const auto dateTime = modificationTime.isValid() ? modificationTime : creationTime;
+    if (dateTime.isValid() && dateTime.date().year() > 2000 && dateTime < QDateTime::currentDateTime()) {
+        return dateTime;
+    }
+    return {};
+}
