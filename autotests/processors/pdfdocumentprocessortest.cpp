@@ -300,6 +300,14 @@ private Q_SLOTS:
         }
     }
 
+    void testDocumentWithoutPages()
+    {
+        const auto node = expanded(PdfWriter().toByteArray());
+        QVERIFY(!node.isNull());
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[text/plain]"));
+        QCOMPARE(node.childNodes().at(0).content(), QVariant(QString()));
+    }
+
     void testRefineResults_data()
     {
         QTest::addColumn<bool>("expand");

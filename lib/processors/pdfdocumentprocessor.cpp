@@ -117,7 +117,12 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
         }
     }
 
-    auto textNode = context.factory->createNode(QVariant(document->text()), u"text/plain");
+    // Even an empty text makes a node (a null string would be null content), so the text node is always there.
+    QString text = document->text();
+    if (text.isNull()) {
+        text = QStringLiteral("");
+    }
+    auto textNode = context.factory->createNode(QVariant(text), u"text/plain");
     node.appendChild(textNode);
 }
 
