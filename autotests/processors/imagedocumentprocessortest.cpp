@@ -8,6 +8,8 @@
 #include "support/mimedatabase.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -194,6 +196,33 @@ private Q_SLOTS:
         auto node = imageNode(image);
         ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
         QTEST(node.childNodes().size(), "childCount");
+    }
+
+    void testRealTickets_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::newRow("918-9 Schleswig-Holstein") << QStringLiteral("Muster 918-9 Länderticket Schleswig-Holstein") << false;
+        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
+    }
+    // Photographed codes, from the file's data with its type guessed by name and content; the
+    // raw payload sits right below the image, or in a wrapper above the ticket node.
+    void testRealTickets()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, thoroughImageScan);
+        const QString base = QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-samples/") + name;
+        QFile raw(base + QLatin1String(".raw"));
+        QFile jpeg(base + QLatin1String("_0_decoded.jpg"));
+        if (!raw.open(QFile::ReadOnly) || !jpeg.open(QFile::ReadOnly)) {
+            QSKIP("real ticket samples not available");
+        }
+        auto node = m_factory.createNode(jpeg.readAll(), QFileInfo(jpeg).fileName());
+        QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
+        BarcodeDecoder decoder;
+        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
+        QCOMPARE(node.childNodes().size(), 1);
+        QCOMPARE(node.childNodes().at(0).content(), QVariant(raw.readAll()));
     }
 
     // Children mean that the image was scanned, and found something, already.
