@@ -13,7 +13,8 @@ using namespace Trivaro;
 static const Internal::ProcessorRegistrar<ImageDocumentProcessor> registration(
     QStringLiteral("internal/qimage"), {QStringLiteral("image/png"), QStringLiteral("image/jpeg")});
 
-// The header states the size; decoding more than this would only let the input choose how much we allocate.
+// Checked against the size the image's header states, before decoding, so that the input does
+// not choose how much is allocated; a photographed code needs far less.
 constexpr qint64 MaximumImagePixels = 40'000'000;
 
 ExtractorDocumentNode ImageDocumentProcessor::nodeFromData(const QByteArray &data) const
