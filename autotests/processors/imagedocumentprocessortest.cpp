@@ -86,7 +86,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         useSystemMimeDatabase();
-        ensurePayloadProcessors();
     }
 
     void testNodeFromData_data()

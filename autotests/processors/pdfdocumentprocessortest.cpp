@@ -127,7 +127,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        ensurePayloadProcessors();
         const auto entry = ProcessorRegistry::instance()->find(u"application/pdf");
         QVERIFY(entry);
         m_processor = entry->processor;

@@ -12,10 +12,6 @@ inline QString testTicketMimeType()
     return QStringLiteral("application/x-trivaro-scan-ticket");
 }
 
-/// Registers processors that take text and binary payloads as the built-in text and binary
-/// processors do, for the MIME types that have none yet.
-void ensurePayloadProcessors();
-
 /// The MIME types of @p node and its descendants, as "type[child,child]".
 QString nodeTree(const ExtractorDocumentNode &node);
 
