@@ -2,6 +2,7 @@
 
 #include "barcode/barcodedecoder.h"
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorengine.h"
 #include "processors/imagedocumentprocessor_p.h"
 #include "support/barcodewriter.h"
 #include "support/messagecapture.h"
@@ -22,6 +23,8 @@
 
 using namespace Trivaro;
 using namespace Trivaro::Test;
+
+Q_DECLARE_METATYPE(Trivaro::ExtractorEngine::Hints)
 
 namespace {
 
@@ -172,29 +175,31 @@ private Q_SLOTS:
         }
     }
 
-    void testExpand_data()
+    void testExtraction_data()
     {
         QTest::addColumn<QImage>("image");
-        QTest::addColumn<bool>("thoroughImageScan");
-        QTest::addColumn<int>("childCount");
-        const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
-        QTest::newRow("square") << code << false << 1;
+        QTest::addColumn<ExtractorEngine::Hints>("hints");
+        QTest::addColumn<QString>("tree");
+        const auto code = BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6));
+        const QString found = "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]";
+        const ExtractorEngine::Hints thorough(ExtractorEngine::ThoroughImageScan);
+        QTest::newRow("square") << code << ExtractorEngine::Hints() << found;
         // 10:1 fits no kind of code by shape, unless every kind is tried.
         const auto wide = onCanvas(code, QSize(code.width() * 10, code.height()));
-        QTest::newRow("extreme aspect ratio") << wide << false << 0;
-        QTest::newRow("extreme aspect ratio, thorough") << wide << true << 1;
-        QImage tiny(20, 20, QImage::Format_Grayscale8);
-        tiny.fill(Qt::white);
-        QTest::newRow("too small") << tiny << true << 0;
+        QTest::newRow("extreme aspect ratio") << wide << ExtractorEngine::Hints() << QStringLiteral("internal/qimage");
+        QTest::newRow("extreme aspect ratio, thorough") << wide << thorough << found;
+        QTest::newRow("too small, thorough") << code.scaled(20, 20) << thorough << QStringLiteral("internal/qimage");
     }
-    void testExpand()
+    // A PNG file of unknown type, read and scanned by the engine with its hints.
+    void testExtraction()
     {
         QFETCH(QImage, image);
-        QFETCH(bool, thoroughImageScan);
-        BarcodeDecoder decoder;
-        auto node = imageNode(image);
-        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
-        QTEST(node.childNodes().size(), "childCount");
+        QFETCH(ExtractorEngine::Hints, hints);
+        ExtractorEngine engine;
+        engine.setHints(hints);
+        engine.setData(toPng(image));
+        engine.extract();
+        QTEST(nodeTree(engine.rootDocumentNode()), "tree");
     }
 
     void testRealTickets_data()
@@ -216,10 +221,12 @@ private Q_SLOTS:
         if (!raw.open(QFile::ReadOnly) || !jpeg.open(QFile::ReadOnly)) {
             QSKIP("real ticket samples not available");
         }
-        auto node = m_factory.createNode(jpeg.readAll(), QFileInfo(jpeg).fileName());
+        ExtractorEngine engine;
+        engine.setHints(thoroughImageScan ? ExtractorEngine::ThoroughImageScan : ExtractorEngine::Hints());
+        engine.setData(jpeg.readAll(), QFileInfo(jpeg).fileName());
+        engine.extract();
+        const auto node = engine.rootDocumentNode();
         QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
-        BarcodeDecoder decoder;
-        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
         QCOMPARE(node.childNodes().size(), 1);
         QCOMPARE(node.childNodes().at(0).content(), QVariant(raw.readAll()));
     }

@@ -3,7 +3,9 @@
 #include "barcode/barcodedecoder.h"
 #include "datatypes/person.h"
 #include "datatypes/reservation.h"
+#include "engine/abstractextractor.h"
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorengine.h"
 #include "engine/processorregistry_p.h"
 #include "pdf/pdfdocument.h"
 #include "processors/imagedocumentprocessor_p.h"
@@ -13,7 +15,9 @@
 
 #include <QImage>
 #include <QJSEngine>
+#include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -21,6 +25,8 @@
 
 using namespace Trivaro;
 using namespace Trivaro::Test;
+
+Q_DECLARE_METATYPE(Trivaro::ExtractorEngine::Hints)
 
 namespace {
 
@@ -53,6 +59,57 @@ PdfWriter::Image colourImage(int width, int height)
     }
     return result;
 }
+
+PdfWriter::Image rgbImage(const QImage &image)
+{
+    const auto rgb = image.convertToFormat(QImage::Format_RGB888);
+    PdfWriter::Image result;
+    result.width = rgb.width();
+    result.height = rgb.height();
+    result.colourSpace = "/DeviceRGB";
+    for (int y = 0; y < rgb.height(); ++y) {
+        result.data.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), 3 * rgb.width());
+    }
+    return result;
+}
+
+// A page scanned in colour: one image filling the page, a code on a yellowish paper, no text.
+QByteArray scannedPagePdf(const QImage &code)
+{
+    QImage scan(300, 424, QImage::Format_RGB888);
+    scan.fill(QColor(255, 240, 150));
+    QPainter painter(&scan);
+    painter.drawImage(100, 150, code);
+    painter.end();
+
+    PdfWriter writer;
+    PdfWriter::Page page;
+    page.images[QByteArrayLiteral("Scan")] = writer.addImage(rgbImage(scan));
+    page.content = drawImage("Scan", QRectF(0, 0, 595, 842));
+    writer.addPage(page);
+    return writer.toByteArray();
+}
+
+// Appends a child to every PDF node it is run on, as a script's nested extraction does, and
+// finds a reservation with a name spelled as barcodes spell it.
+class NestedExtractionExtractor : public AbstractExtractor
+{
+public:
+    QString name() const override { return QStringLiteral("nested"); }
+    bool canHandle(const ExtractorDocumentNode &) const override { return true; }
+    ExtractorResult extract(const ExtractorDocumentNode &node, const ExtractorEngine *engine) const override
+    {
+        if (node.mimeType() != QLatin1String("application/pdf")) {
+            return {};
+        }
+        auto pdfNode = node;
+        auto nested = engine->documentNodeFactory()->createNode(QVariant(QStringLiteral("MULLER JURGEN")), u"text/plain");
+        pdfNode.appendChild(nested);
+        const QJsonObject person {{QStringLiteral("@type"), QStringLiteral("Person")}, {QStringLiteral("familyName"), QStringLiteral("MULLER")},
+            {QStringLiteral("givenName"), QStringLiteral("JURGEN")}};
+        return ExtractorResult(QJsonArray {QJsonObject {{QStringLiteral("@type"), QStringLiteral("FlightReservation")}, {QStringLiteral("underName"), person}}});
+    }
+};
 
 // @p count pages, each with a line of text.
 QByteArray pagesPdf(int count)
@@ -341,6 +398,45 @@ private Q_SLOTS:
         const auto refined = results.at(0).value<FlightReservation>().underName().value<Person>();
         QTEST(refined.familyName(), "familyName");
         QTEST(refined.givenName(), "givenName");
+    }
+
+    void testScannedPageExtraction_data()
+    {
+        QTest::addColumn<ExtractorEngine::Hints>("hints");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("default") << ExtractorEngine::Hints() << QStringLiteral("application/pdf[text/plain]");
+        QTest::newRow("thorough image scan") << ExtractorEngine::Hints(ExtractorEngine::ThoroughImageScan)
+                                             << "application/pdf[internal/qimage[application/octet-stream[" + testTicketMimeType() + "]],text/plain]";
+    }
+    // The page image is scanned when the engine expands its node, in colour and for every kind.
+    void testScannedPageExtraction()
+    {
+        QFETCH(ExtractorEngine::Hints, hints);
+        ExtractorEngine engine;
+        engine.setHints(hints);
+        engine.setData(scannedPagePdf(BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6))));
+        engine.extract();
+        QTEST(nodeTree(engine.rootDocumentNode()), "tree");
+    }
+
+    // Names are completed from the document's text, not from a child that came after the text node.
+    void testRefinementAfterNestedExtraction()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.content = PdfWriter::textContent(50, 700, 12, "Passenger: J\xfcrgen M\xfcller");
+        writer.addPage(page);
+
+        NestedExtractionExtractor extractor;
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({&extractor});
+        engine.setData(writer.toByteArray());
+        const auto result = engine.extract();
+        QCOMPARE(nodeTree(engine.rootDocumentNode()), QStringLiteral("application/pdf[text/plain,text/plain]"));
+        QCOMPARE(result.size(), 1);
+        const auto person = result.at(0).toObject().value(QLatin1String("underName")).toObject();
+        QCOMPARE(person.value(QLatin1String("familyName")).toString(), QStringLiteral("Müller"));
+        QCOMPARE(person.value(QLatin1String("givenName")).toString(), QStringLiteral("Jürgen"));
     }
 
     void testOwnership()

@@ -1,6 +1,7 @@
 #include "imagedocumentprocessor_p.h"
 
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorengine.h"
 #include "engine/processorregistrar_p.h"
 #include "util/logging_p.h"
 
@@ -36,6 +37,18 @@ ExtractorDocumentNode ImageDocumentProcessor::nodeFromData(const QByteArray &dat
     ExtractorDocumentNode node;
     node.setContent(image);
     return node;
+}
+
+BarcodeScanContext BarcodeScanContext::fromEngine(const ExtractorEngine &engine)
+{
+    return {engine.barcodeDecoder(), engine.documentNodeFactory(), bool(engine.hints() & ExtractorEngine::ThoroughImageScan)};
+}
+
+void ImageDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
+{
+    if (engine) {
+        expandWith(node, BarcodeScanContext::fromEngine(*engine));
+    }
 }
 
 void ImageDocumentProcessor::expandWith(ExtractorDocumentNode &node, const BarcodeScanContext &context)
@@ -80,4 +93,10 @@ bool ImageDocumentProcessor::scanImageForBarcodes(
         return true;
     }
     return false;
+}
+
+bool ImageDocumentProcessor::scanImageForBarcodes(
+    const QImage &image, BarcodeDecoder::BarcodeTypes types, ExtractorDocumentNode &parent, const ExtractorEngine *engine)
+{
+    return engine && scanImageForBarcodes(image, types, parent, BarcodeScanContext::fromEngine(*engine));
 }

@@ -10,6 +10,7 @@ class QImage;
 namespace Trivaro {
 
 class ExtractorDocumentNodeFactory;
+class ExtractorEngine;
 
 /// What reading the barcodes of images takes from an extraction: the decoder, whose cache
 /// spans the whole extraction, the node factory for the payloads, and whether every kind is
@@ -18,6 +19,9 @@ struct BarcodeScanContext {
     const BarcodeDecoder *decoder = nullptr;
     const ExtractorDocumentNodeFactory *factory = nullptr;
     bool thoroughImageScan = false;
+
+    /// The engine's decoder, factory and ThoroughImageScan hint.
+    static BarcodeScanContext fromEngine(const ExtractorEngine &engine);
 };
 
 /// Image nodes ("internal/qimage"): reads the barcode of the image and hangs the decoded
@@ -26,6 +30,7 @@ class TRIVARO_EXPORT ImageDocumentProcessor : public ExtractorDocumentProcessor
 {
 public:
     ExtractorDocumentNode nodeFromData(const QByteArray &data) const override;
+    void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
 
     /// Scans the node's image unless it has children already (a scan found something before).
     static void expandWith(ExtractorDocumentNode &node, const BarcodeScanContext &context);
@@ -36,6 +41,9 @@ public:
     /// was read.
     static bool scanImageForBarcodes(const QImage &image, BarcodeDecoder::BarcodeTypes types, ExtractorDocumentNode &parent,
         const BarcodeScanContext &context);
+    /// The same with the engine's decoder and node factory.
+    static bool scanImageForBarcodes(
+        const QImage &image, BarcodeDecoder::BarcodeTypes types, ExtractorDocumentNode &parent, const ExtractorEngine *engine);
 };
 
 }

@@ -1,6 +1,7 @@
 #include "pdfdocumentprocessor_p.h"
 
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorengine.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
 #include "pdf/pdfbarcodeutil_p.h"
@@ -56,6 +57,13 @@ ExtractorDocumentNode PdfDocumentProcessor::nodeFromContent(const QVariant &cont
         return {};
     }
     return documentNode(QVariant::fromValue(document), document);
+}
+
+void PdfDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
+{
+    if (engine) {
+        expandWith(node, BarcodeScanContext::fromEngine(*engine));
+    }
 }
 
 void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const BarcodeScanContext &context) const

@@ -19,6 +19,7 @@ public:
     bool canHandle(const QByteArray &data, QStringView fileName) const override;
     ExtractorDocumentNode nodeFromData(const QByteArray &data) const override;
     ExtractorDocumentNode nodeFromContent(const QVariant &content) const override;
+    void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
     /// Spells person names in the results as the document's text does.
     void refineResults(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
     QJSValue contentForScript(const ExtractorDocumentNode &node, QJSEngine *engine) const override;
