@@ -1,3 +1,5 @@
+#include "engine/extractordocumentnode.h"
+#include "engine/extractorengine.h"
 #include "pdf/pdfdocument.h"
 #include "pdf/pdfimage.h"
 #include "pdf/pdfpage.h"
@@ -98,9 +100,26 @@ void openAndExtract(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 
+// The whole walk of a ticket PDF: images filtered before conversion, the plausible ones scanned
+// for barcodes once each, and the text node.
+void extractTicketPdf(benchmark::State &state)
+{
+    const auto data = ticketPdf();
+    int children = 0;
+    for (auto _ : state) {
+        ExtractorEngine engine;
+        engine.setData(data, u"ticket.pdf");
+        benchmark::DoNotOptimize(engine.extract());
+        children = engine.rootDocumentNode().childNodes().size();
+    }
+    state.counters["children"] = children;
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
 }
 
 BENCHMARK(openAndExtract)->Unit(benchmark::kMillisecond);
+BENCHMARK(extractTicketPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
