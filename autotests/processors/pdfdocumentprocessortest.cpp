@@ -36,18 +36,6 @@ QByteArray drawImage(const QByteArray &name, const QRectF &rect)
         + QByteArray::number(rect.y()) + " cm /" + name + " Do Q\n";
 }
 
-PdfWriter::Image greyImage(const QImage &image)
-{
-    const auto grey = image.convertToFormat(QImage::Format_Grayscale8);
-    PdfWriter::Image result;
-    result.width = grey.width();
-    result.height = grey.height();
-    for (int y = 0; y < grey.height(); ++y) {
-        result.data.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-    }
-    return result;
-}
-
 PdfWriter::Image colourImage(int width, int height)
 {
     PdfWriter::Image result;
@@ -273,7 +261,7 @@ private Q_SLOTS:
         PdfWriter writer;
         PdfWriter::Page page;
         page.images[QByteArrayLiteral("Im1")] =
-            writer.addImage(greyImage(BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6))));
+            writer.addImage(PdfWriter::greyImage(BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6))));
         page.content = drawImage("Im1", QRectF(50, 500, 120, 120)) + PdfWriter::textContent(50, 700, 12, "Passenger Jane Doe");
         writer.addPage(page);
 
@@ -292,7 +280,7 @@ private Q_SLOTS:
 
         PdfWriter writer;
         PdfWriter::Page page;
-        page.images[QByteArrayLiteral("Im1")] = writer.addImage(greyImage(squashed));
+        page.images[QByteArrayLiteral("Im1")] = writer.addImage(PdfWriter::greyImage(squashed));
         page.content = drawImage("Im1", QRectF(50, 500, 120, 120));
         writer.addPage(page);
         const auto node = expanded(writer.toByteArray());
@@ -306,7 +294,7 @@ private Q_SLOTS:
         PdfWriter writer;
         QImage logo(120, 120, QImage::Format_Grayscale8);
         logo.fill(Qt::white);
-        const int logoObject = writer.addImage(greyImage(logo));
+        const int logoObject = writer.addImage(PdfWriter::greyImage(logo));
         for (int i = 0; i < 3; ++i) {
             PdfWriter::Page page;
             page.images[QByteArrayLiteral("Logo")] = logoObject;

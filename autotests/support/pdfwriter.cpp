@@ -42,6 +42,18 @@ int PdfWriter::addStream(const QByteArray &dictionaryEntries, const QByteArray &
     return addObject("<< " + dictionaryEntries + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream");
 }
 
+PdfWriter::Image PdfWriter::greyImage(const QImage &image)
+{
+    const auto grey = image.convertToFormat(QImage::Format_Grayscale8);
+    Image result;
+    result.width = grey.width();
+    result.height = grey.height();
+    for (int y = 0; y < grey.height(); ++y) {
+        result.data.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+    }
+    return result;
+}
+
 int PdfWriter::addImage(const Image &image)
 {
     QByteArray entries = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(image.width) + " /Height " + QByteArray::number(image.height)

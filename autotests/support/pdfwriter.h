@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QMap>
 #include <QRectF>
 #include <QString>
@@ -33,6 +34,8 @@ public:
         /// Object number of an image mask stream for the "/Mask" entry, or 0.
         int mask = 0;
     };
+    /// @p image as 8-bit grey samples.
+    static Image greyImage(const QImage &image);
     /// Adds an image XObject; returns its object number.
     int addImage(const Image &image);
     /// Adds a 1-bit image mask, usable as the "/Mask" of an image.

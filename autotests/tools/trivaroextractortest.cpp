@@ -1,4 +1,6 @@
+#include "support/barcodewriter.h"
 #include "support/jsonfixture.h"
+#include "support/pdfwriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,29 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.output, QByteArray("[]\n"));
         QCOMPARE(run.errors, QByteArray());
+    }
+
+    // A ticket PDF: a QR code holding a reservation, whose traveller the text spells properly.
+    void testPdfWithBarcode()
+    {
+        auto reservation = QJsonDocument::fromJson(readFile(dataFile("reservations.jsonld"))).array().at(0).toObject();
+        reservation.insert(QStringLiteral("underName"), Test::json("{'@type': 'Person', 'familyName': 'MULLER', 'givenName': 'JURGEN'}"));
+        const auto code = Test::BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QJsonDocument(reservation).toJson(QJsonDocument::Compact));
+
+        Test::PdfWriter writer;
+        Test::PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Code")] = writer.addImage(Test::PdfWriter::greyImage(code));
+        page.content = "q 160 0 0 160 50 400 cm /Code Do Q\n" + Test::PdfWriter::textContent(50, 700, 12, "Flight LH 1234 for J\xfcrgen M\xfcller");
+        writer.addPage(page);
+
+        const auto run = runExtractor({}, writer.toByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const auto results = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(reservationNumbers(run.output), QStringList { QStringLiteral("COMPLETE") });
+        const auto person = results.at(0).toObject().value(QLatin1String("underName")).toObject();
+        QCOMPARE(person.value(QLatin1String("familyName")).toString(), QStringLiteral("Müller"));
+        QCOMPARE(person.value(QLatin1String("givenName")).toString(), QStringLiteral("Jürgen"));
     }
 
     // The command line of extraction in a separate process, with no date and no extractors.
