@@ -1,5 +1,6 @@
+#include "mimedocumentprocessor_p.h"
+
 #include "engine/extractordocumentnodefactory.h"
-#include "engine/extractordocumentprocessor.h"
 #include "engine/extractorfilter.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
@@ -7,20 +8,7 @@
 
 #include <vector>
 
-namespace Trivaro {
-
-/// E-mails: a node holds the parsed message (owned) or a part of one (lent), and expands into
-/// one child per body part.
-class MimeDocumentProcessor : public ExtractorDocumentProcessor
-{
-public:
-    bool canHandle(const QByteArray &data, QStringView fileName) const override;
-    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override;
-    ExtractorDocumentNode nodeFromContent(const QVariant &content) const override;
-    void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
-    bool matches(const ExtractorFilter &filter, const ExtractorDocumentNode &node) const override;
-    void releaseContent(ExtractorDocumentNode &node) const override;
-};
+using namespace Trivaro;
 
 static const Internal::ProcessorRegistrar<MimeDocumentProcessor> registration(
     QStringLiteral("message/rfc822"), { QStringLiteral("application/mbox") }, Internal::ProcessorKind::Fallback);
@@ -201,6 +189,4 @@ void MimeDocumentProcessor::releaseContent(ExtractorDocumentNode &node) const
     if (const auto message = node.content().value<Internal::OwnedPtr<MimeContent>>()) {
         delete message.get();
     }
-}
-
 }
