@@ -1,6 +1,7 @@
 #include "mimedocumentprocessor_p.h"
 
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorengine.h"
 #include "engine/extractorfilter.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
@@ -165,13 +166,16 @@ ExtractorDocumentNode MimeDocumentProcessor::nodeFromContent(const QVariant &con
 
 void MimeDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
-    Q_UNUSED(engine)
     auto *content = node.content().value<MimeContent *>();
     if (!content) {
         return;
     }
-    const ExtractorDocumentNodeFactory factory;
-    PartWalk(factory).expand(node, content);
+    // A caller that expands a node itself has no engine; a factory of its own does then.
+    if (engine) {
+        PartWalk(*engine->documentNodeFactory()).expand(node, content);
+    } else {
+        PartWalk(ExtractorDocumentNodeFactory()).expand(node, content);
+    }
 }
 
 bool MimeDocumentProcessor::matches(const ExtractorFilter &filter, const ExtractorDocumentNode &node) const
