@@ -109,6 +109,27 @@ private Q_SLOTS:
         }
     }
 
+    // The reservation attached to an e-mail, dated by the e-mail.
+    void testEmail_data()
+    {
+        QTest::addColumn<bool>("fromStandardInput");
+        QTest::newRow("file") << false;
+        QTest::newRow("standard input") << true;
+    }
+    void testEmail()
+    {
+        QFETCH(bool, fromStandardInput);
+        const QString eml = QStringLiteral(TRIVARO_TEST_DATA_DIR "/mime/jsonld-attachment.eml");
+        const auto run = fromStandardInput ? runExtractor({}, readFile(eml)) : runExtractor({ eml });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(reservationNumbers(run.output), QStringList { QStringLiteral("XY7KQ2") });
+        const auto reservation = QJsonDocument::fromJson(run.output).array().at(0).toObject();
+        QCOMPARE(reservation.value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2024-05-15T09:30:00+02:00"));
+        QCOMPARE(reservation.value(QLatin1String("reservationFor")).toObject().value(QLatin1String("flightNumber")).toString(),
+            QStringLiteral("123"));
+    }
+
     void testPlainText()
     {
         const auto run = runExtractor({ dataFile("booking.txt") });
