@@ -410,39 +410,60 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QDateTime>("ownDate");
         QTest::addColumn<QDateTime>("contextDate");
 
         const QDateTime outer({ 2024, 5, 10 }, { 12, 0 }, Qt::OffsetFromUTC, 7200);
         const QDateTime inner({ 2024, 5, 4 }, { 18, 45 }, Qt::OffsetFromUTC, 7200);
         const auto forwarded = readFixture(QStringLiteral("forwarded.eml"));
-        QTest::newRow("message") << forwarded << QString() << outer << outer;
-        QTest::newRow("text part") << forwarded << "0" << QDateTime() << outer;
-        QTest::newRow("attached message") << forwarded << "1" << inner << inner;
-        QTest::newRow("part of attached message") << forwarded << "1/1" << QDateTime() << inner;
-        // The nearest Date is the outer message's: the node's own date equals it.
-        QTest::newRow("undated attached message") << forwarded << "2" << outer << outer;
+        QTest::newRow("message") << forwarded << QString() << outer;
+        QTest::newRow("text part") << forwarded << "0" << outer;
+        QTest::newRow("attached message") << forwarded << "1" << inner;
+        QTest::newRow("part of attached message") << forwarded << "1/1" << inner;
+        QTest::newRow("undated attached message") << forwarded << "2" << outer;
         QTest::newRow("negative offset") << readFixture(QStringLiteral("related.eml")) << QString()
-                                         << QDateTime({ 2024, 5, 8 }, { 10, 30 }, Qt::OffsetFromUTC, -4 * 3600)
                                          << QDateTime({ 2024, 5, 8 }, { 10, 30 }, Qt::OffsetFromUTC, -4 * 3600);
-        QTest::newRow("no Date") << QByteArray("Subject: x\n\nbody\n") << QString() << QDateTime() << QDateTime();
-        QTest::newRow("unreadable Date") << QByteArray("Date: soon\n\nbody\n") << QString() << QDateTime() << QDateTime();
+        QTest::newRow("no Date") << QByteArray("Subject: x\n\nbody\n") << QString() << QDateTime();
+        QTest::newRow("unreadable Date") << QByteArray("Date: soon\n\nbody\n") << QString() << QDateTime();
     }
     void testContextDates()
     {
         QFETCH(QByteArray, data);
         QFETCH(QString, path);
-        QFETCH(QDateTime, ownDate);
         QFETCH(QDateTime, contextDate);
 
-        const auto context = parseAndExpand(data);
-        auto node = nodeAt(context, path);
+        const auto root = parseAndExpand(data);
+        const auto node = nodeAt(root, path);
         QVERIFY(!node.isNull());
         QCOMPARE(node.contextDateTime(), contextDate);
         QCOMPARE(node.contextDateTime().offsetFromUtc(), contextDate.offsetFromUtc());
-        // A node's own date is what its content gives; detached, only that is left.
-        const auto detached = m_factory.createNode(node.content(), node.mimeType());
-        QCOMPARE(detached.contextDateTime(), ownDate);
+    }
+
+    // Without a parent node, the contents around a lent content give its date.
+    void testDatesOfLentContents_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<bool>("attachedMessage");
+        QTest::addColumn<QDateTime>("date");
+
+        const QDateTime outer({ 2024, 5, 10 }, { 12, 0 }, Qt::OffsetFromUTC, 7200);
+        QTest::newRow("message") << -1 << false << outer;
+        QTest::newRow("part") << 0 << false << outer;
+        QTest::newRow("attached message") << 1 << true << QDateTime({ 2024, 5, 4 }, { 18, 45 }, Qt::OffsetFromUTC, 7200);
+        QTest::newRow("undated attached message") << 2 << true << outer;
+    }
+    void testDatesOfLentContents()
+    {
+        QFETCH(int, part);
+        QFETCH(bool, attachedMessage);
+        const std::unique_ptr<MimeMessage> message(MimeMessage::fromData(readFixture(QStringLiteral("forwarded.eml"))));
+        QVERIFY(message);
+        MimeContent *content = part < 0 ? message.get() : message->contents().at(part);
+        if (attachedMessage) {
+            content = content->attachedMessage();
+        }
+        const auto node = m_factory.createNode(QVariant::fromValue(content), u"message/rfc822");
+        QVERIFY(!node.isNull());
+        QTEST(node.contextDateTime(), "date");
     }
 
     void testNodeFromContent_data()
