@@ -218,11 +218,9 @@ private Q_SLOTS:
         QVERIFY(entry);
         m_processor = entry->processor;
         m_factory.registerProcessor(std::make_unique<ProbeRecorder>(), ProbedType);
-        // Stand-ins where the library has no processor for a text format: they keep the text.
-        for (const auto type : { u"text/plain", u"text/html" }) {
-            if (!ProcessorRegistry::instance()->find(type)) {
-                m_factory.registerProcessor(std::make_unique<ExtractorDocumentProcessor>(), type);
-            }
+        // A stand-in that keeps the text, for a library built without the HTML processor.
+        if (!ProcessorRegistry::instance()->find(u"text/html")) {
+            m_factory.registerProcessor(std::make_unique<ExtractorDocumentProcessor>(), u"text/html");
         }
     }
 
