@@ -2,6 +2,7 @@
 #include "engine/extractorengine.h"
 
 #include "support/mimedatabase.h"
+#include "support/pdfwriter.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -85,6 +86,31 @@ static const QByteArray textAndBinaryAttachments = "Subject: attachments\n"
                                                    "AAECAwQFBgc=\n"
                                                    "--m--\n";
 
+// A text body and a one-page PDF, base64 encoded, named @p fileName.
+static QByteArray messageWithPdf(const QByteArray &fileName)
+{
+    Test::PdfWriter writer;
+    Test::PdfWriter::Page page;
+    page.content = Test::PdfWriter::textContent(50, 700, 12, "Booking XY7KQ2");
+    writer.addPage(page);
+    return "Subject: ticket\n"
+           "Content-Type: multipart/mixed; boundary=m\n"
+           "\n"
+           "--m\n"
+           "Content-Type: text/plain\n"
+           "\n"
+           "Your ticket is attached.\n"
+           "--m\n"
+           "Content-Type: application/octet-stream; name=\""
+        + fileName
+        + "\"\n"
+          "Content-Transfer-Encoding: base64\n"
+          "\n"
+        + writer.toByteArray().toBase64()
+        + "\n"
+          "--m--\n";
+}
+
 class MimeExtractionTest : public QObject
 {
     Q_OBJECT
@@ -154,6 +180,23 @@ private Q_SLOTS:
         engine.setContextDate(QDateTime({ 2024, 3, 1 }, { 12, 0 }, Qt::UTC));
         engine.setData(data);
         QTEST(stamps(engine.extract()).join(QLatin1Char(' ')), "stamp");
+    }
+
+    // Whatever the part says it is, probing decides.
+    void testPdfAttachment_data()
+    {
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::newRow("PDF name") << QByteArray("ticket.pdf");
+        QTest::newRow("other name") << QByteArray("ticket.bin");
+    }
+    void testPdfAttachment()
+    {
+        QFETCH(QByteArray, fileName);
+        ExtractorEngine engine;
+        engine.setData(messageWithPdf(fileName));
+        engine.extract();
+        QCOMPARE(childTypes(engine.rootDocumentNode()),
+            (QStringList { QStringLiteral("text/plain"), QStringLiteral("application/pdf") }));
     }
 
     void testAttachmentsByProbing()
