@@ -5,6 +5,7 @@
 #include "engine/extractorfilter.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 
 using namespace Trivaro;
 
@@ -205,7 +206,13 @@ QJSValue ExtractorDocumentNode::contentJsValue() const
     }
     for (auto node = d; node; node = node->parent.lock()) {
         if (node->scriptEngine) {
-            return d->processor->contentForScript(*this, node->scriptEngine);
+            auto content = d->processor->contentForScript(*this, node->scriptEngine);
+            // Content belongs to the node (or to its parent's content); the garbage collector
+            // would otherwise delete an object without a parent once the script drops it.
+            if (content.isQObject()) {
+                QQmlEngine::setObjectOwnership(content.toQObject(), QQmlEngine::CppOwnership);
+            }
+            return content;
         }
     }
     return {};

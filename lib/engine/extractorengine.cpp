@@ -6,7 +6,9 @@
 #include "engine/extractordocumentnode_p.h"
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorrepository.h"
+#include "engine/scriptruntime_p.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -15,23 +17,22 @@
 
 using namespace Trivaro;
 
-namespace Trivaro {
-class ExtractorEnginePrivate
-{
-public:
-    void processNode(ExtractorDocumentNode &node) const;
-    std::vector<const AbstractExtractor *> extractorsFor(const ExtractorDocumentNode &node) const;
-    static void stampModifiedTime(ExtractorDocumentNode &node);
+ExtractorEnginePrivate::ExtractorEnginePrivate() = default;
+ExtractorEnginePrivate::~ExtractorEnginePrivate() = default;
 
-    ExtractorEngine *q = nullptr;
-    std::vector<const AbstractExtractor *> additionalExtractors;
-    ExtractorDocumentNode rootNode;
-    ExtractorDocumentNode contextNode;
-    ExtractorDocumentNodeFactory nodeFactory;
-    ExtractorRepository repository;
-    BarcodeDecoder barcodeDecoder;
-    ExtractorEngine::Hints hints;
-};
+void ExtractorEnginePrivate::createScriptRuntime() const
+{
+    runtime = std::make_unique<ScriptRuntime>();
+}
+
+ScriptRuntime *ExtractorEnginePrivate::scriptRuntime() const
+{
+    if (!runtime) {
+        createScriptRuntime();
+    }
+    // Wired on every use: a moved engine has another address.
+    runtime->setExtractorEngine(q);
+    return runtime.get();
 }
 
 static bool nameLess(const AbstractExtractor *lhs, const AbstractExtractor *rhs)
@@ -219,6 +220,11 @@ const BarcodeDecoder *ExtractorEngine::barcodeDecoder() const
 const ExtractorRepository *ExtractorEngine::extractorRepository() const
 {
     return &d->repository;
+}
+
+QJSEngine *ExtractorEngine::scriptEngine() const
+{
+    return d->scriptRuntime()->jsEngine();
 }
 
 void ExtractorEngine::processNode(ExtractorDocumentNode &node) const

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QDateTime;
+class QJSEngine;
 class QVariant;
 
 namespace Trivaro {
@@ -80,7 +81,12 @@ public:
     /// Processes @p node and everything below it; a node processed before is not expanded again.
     void processNode(ExtractorDocumentNode &node) const;
 
+    /// The JavaScript engine that runs this engine's extractor scripts, with the script API
+    /// installed and pointed at this engine; created on first use, owned by the engine.
+    QJSEngine *scriptEngine() const;
+
 private:
+    friend class ExtractorEnginePrivate;
     std::unique_ptr<ExtractorEnginePrivate> d;
 };
 

@@ -1,7 +1,9 @@
 #include "scriptextractor.h"
 
 #include "engine/extractordocumentnode.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorfilter.h"
+#include "engine/scriptruntime_p.h"
 #include "util/logging_p.h"
 
 #include <QDir>
@@ -61,10 +63,27 @@ bool ScriptExtractor::canHandle(const ExtractorDocumentNode &node) const
     });
 }
 
-ExtractorResult ScriptExtractor::extract(const ExtractorDocumentNode &, const ExtractorEngine *) const
+ExtractorResult ScriptExtractor::extract(const ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
-    // Scripts need the engine's script runtime, which this build does not have yet.
-    return {};
+    if (!engine) {
+        return {};
+    }
+    QVector<ExtractorDocumentNode> triggers;
+    for (const auto &filter : d->filters) {
+        if (filter.scope() != ExtractorFilter::Current) {
+            filter.allMatches(node, triggers);
+        }
+    }
+
+    const auto enginePrivate = ExtractorEnginePrivate::get(engine);
+    if (triggers.isEmpty()) {
+        return enginePrivate->scriptRuntime()->runScriptExtractor(*this, node, node);
+    }
+    ExtractorResult result;
+    for (const auto &trigger : triggers) {
+        result.append(enginePrivate->scriptRuntime()->runScriptExtractor(*this, node, trigger));
+    }
+    return result;
 }
 
 QString ScriptExtractor::mimeType() const

@@ -27,6 +27,9 @@ public:
     QString name() const override;
     /// True for a node of the extractor's MIME type when it has no filters or one of them matches.
     bool canHandle(const ExtractorDocumentNode &node) const override;
+    /// Calls the script's function once for each node that a filter of a scope other than
+    /// Current finds (a node found twice counts twice), or else once with @p node as its own
+    /// trigger. Every failure is logged and gives an empty result.
     ExtractorResult extract(const ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
 
     QString mimeType() const;

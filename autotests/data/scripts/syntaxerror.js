@@ -1,0 +1,4 @@
+// A script that does not parse.
+function main() {
+    return { "@type": "Thing" ;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "extractorengine.h"
+
+#include "barcode/barcodedecoder.h"
+#include "engine/extractordocumentnode.h"
+#include "engine/extractordocumentnodefactory.h"
+#include "engine/extractorrepository.h"
+
+#include <memory>
+#include <vector>
+
+namespace Trivaro {
+
+class ScriptRuntime;
+
+class ExtractorEnginePrivate
+{
+public:
+    ExtractorEnginePrivate();
+    ~ExtractorEnginePrivate();
+
+    static ExtractorEnginePrivate *get(const ExtractorEngine *engine) { return engine->d.get(); }
+
+    void processNode(ExtractorDocumentNode &node) const;
+    std::vector<const AbstractExtractor *> extractorsFor(const ExtractorDocumentNode &node) const;
+    static void stampModifiedTime(ExtractorDocumentNode &node);
+
+    /// The script runtime, created on first use and pointed at this engine.
+    ScriptRuntime *scriptRuntime() const;
+
+    ExtractorEngine *q = nullptr;
+    std::vector<const AbstractExtractor *> additionalExtractors;
+    ExtractorDocumentNode rootNode;
+    ExtractorDocumentNode contextNode;
+    ExtractorDocumentNodeFactory nodeFactory;
+    ExtractorRepository repository;
+    BarcodeDecoder barcodeDecoder;
+    // Created by the first script call, which may come from a const extraction path.
+    mutable std::unique_ptr<ScriptRuntime> runtime;
+    ExtractorEngine::Hints hints;
+
+private:
+    void createScriptRuntime() const;
+};
+
+}
