@@ -353,7 +353,10 @@ private Q_SLOTS:
         QVERIFY(jsEngine->evaluate(QStringLiteral("typeof ExtractorEngine.extract")).toString() == QLatin1String("function"));
         QVERIFY(jsEngine->evaluate(QStringLiteral("typeof console.log")).toString() == QLatin1String("function"));
         jsEngine->collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(jsEngine->evaluate(QStringLiteral("JsonLd.newObject('Place')['@type']")).toString(), QStringLiteral("Place"));
+        QCOMPARE(jsEngine->evaluate(QStringLiteral("ByteArray.toBase64('a')")).toString(), QStringLiteral("YQ=="));
+        QCOMPARE(jsEngine->evaluate(QStringLiteral("Barcode.decodeQR(null)")).toString(), QString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/messagecapture.h"
+#include "support/rsp6ticket.h"
 #include "tickets/rsp6/rsp6decoder.h"
 
 #include <QFile>
@@ -16,40 +17,9 @@ using namespace Trivaro;
 
 namespace {
 
-constexpr int KeySize = 128;
+constexpr int KeySize = Test::Rsp6Ticket::keySize;
 
-// A ticket text whose payload is the base-26 form of @p rsaInput (big-endian, as the RSA
-// operation reads it) with its bytes reversed, least significant digit first.
-QByteArray ticketText(const QByteArray &rsaInput, const char *issuer = "ZZ")
-{
-    QByteArray number(rsaInput);
-    std::reverse(number.begin(), number.end());
-    QByteArray digits;
-    while (std::any_of(number.begin(), number.end(), [](char c) { return c != 0; })) {
-        unsigned int remainder = 0;
-        for (auto &byte : number) {
-            const auto value = remainder * 256 + uint8_t(byte);
-            byte = char(value / 26);
-            remainder = value % 26;
-        }
-        digits.append(char('A' + remainder));
-    }
-    // Enough digits for a text of the minimum length even for a small number.
-    while (digits.size() < 5) {
-        digits.append('A');
-    }
-    return QByteArray("06TESTTICKET0") + issuer + digits;
-}
-
-QByteArray paddedBlock(int blockType, const QByteArray &payload, int paddingByte)
-{
-    QByteArray block(2, '\0');
-    block[1] = char(blockType);
-    block.append(KeySize - 3 - payload.size(), char(paddingByte));
-    block.append('\0');
-    block.append(payload);
-    return block;
-}
+using Test::Rsp6Ticket::paddedBlock;
 
 struct BignumDeleter {
     void operator()(BIGNUM *bn) const { BN_free(bn); }
@@ -118,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, block);
         QFETCH(QByteArray, payload);
         QCOMPARE(block.size(), KeySize);
-        QCOMPARE(Rsp6Decoder::decode(ticketText(block)), payload);
+        QCOMPARE(Rsp6Decoder::decode(Test::Rsp6Ticket::text(block)), payload);
     }
 
     // The target key comes after the decoy and the identity key, whose blocks fail both
@@ -136,12 +106,12 @@ private Q_SLOTS:
         const QByteArray payload("\x06\x01 real key payload");
         const auto ciphertext = encryptForTargetKey(paddedBlock(blockType, payload, blockType == 1 ? 0xFF : 0x33));
         QVERIFY(!ciphertext.isEmpty());
-        QCOMPARE(Rsp6Decoder::decode(ticketText(ciphertext)), payload);
+        QCOMPARE(Rsp6Decoder::decode(Test::Rsp6Ticket::text(ciphertext)), payload);
     }
 
     void testInvalidCharacters()
     {
-        auto text = ticketText(paddedBlock(1, "payload", 0xFF));
+        auto text = Test::Rsp6Ticket::text(paddedBlock(1, "payload", 0xFF));
         QVERIFY(!Rsp6Decoder::decode(text).isEmpty());
         text[20] = char(std::tolower(uchar(text[20])));
         QTest::ignoreMessage(QtDebugMsg, "looking for key: \"ZZ\"");
@@ -189,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, issuer);
         QFETCH(QStringList, messages);
         Test::MessageCapture capture;
-        QVERIFY(Rsp6Decoder::decode(ticketText(paddedBlock(1, "payload", 0xFF), issuer.constData())).isNull());
+        QVERIFY(Rsp6Decoder::decode(Test::Rsp6Ticket::text(paddedBlock(1, "payload", 0xFF), issuer.constData())).isNull());
         // The file's error text comes from the resource system; the path is what matters.
         const auto texts = capture.texts();
         QCOMPARE(texts.size(), messages.size());

@@ -3,6 +3,8 @@
 #include "engine/extractordocumentnode.h"
 #include "engine/extractorengine.h"
 #include "engine/scriptextractor.h"
+#include "jsapi/barcode_p.h"
+#include "jsapi/bytearray_p.h"
 #include "jsapi/extractorengine_p.h"
 #include "jsapi/jsonld_p.h"
 #include "util/logging_p.h"
@@ -83,7 +85,9 @@ std::optional<QJsonObject> toResultObject(const QJSValue &value)
 }
 
 ScriptRuntime::ScriptRuntime()
-    : m_engine(std::make_unique<QJSEngine>())
+    : m_barcodeApi(std::make_unique<JsApi::Barcode>())
+    , m_byteArrayApi(std::make_unique<JsApi::ByteArray>())
+    , m_engine(std::make_unique<QJSEngine>())
 {
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
 
@@ -95,6 +99,8 @@ ScriptRuntime::ScriptRuntime()
         m_engine->globalObject().setProperty(QString::fromLatin1(name), m_engine->newQObject(object));
     };
     install("JsonLd", m_jsonLdApi);
+    install("Barcode", m_barcodeApi.get());
+    install("ByteArray", m_byteArrayApi.get());
     install("ExtractorEngine", m_engineApi);
 
     m_watchdogThread.setObjectName(QStringLiteral("script watchdog"));
@@ -125,6 +131,7 @@ QJSEngine *ScriptRuntime::jsEngine() const
 void ScriptRuntime::setExtractorEngine(ExtractorEngine *engine)
 {
     m_engineApi->setEngine(engine);
+    m_barcodeApi->setDecoder(engine ? engine->barcodeDecoder() : nullptr);
 }
 
 void ScriptRuntime::startWatchdog()

@@ -17,6 +17,8 @@ class ExtractorEngine;
 class ScriptExtractor;
 
 namespace JsApi {
+class Barcode;
+class ByteArray;
 class ExtractorEngine;
 class JsonLd;
 }
@@ -52,6 +54,8 @@ private:
     void startWatchdog();
     void stopWatchdog();
 
+    std::unique_ptr<JsApi::Barcode> m_barcodeApi;
+    std::unique_ptr<JsApi::ByteArray> m_byteArrayApi;
     std::unique_ptr<QJSEngine> m_engine;
     // Children of m_engine.
     JsApi::JsonLd *m_jsonLdApi = nullptr;
