@@ -9,6 +9,7 @@
 
 #include "support/jsonfixture.h"
 #include "support/messagecapture.h"
+#include "support/testresourcebundle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -197,6 +198,22 @@ private Q_SLOTS:
         engine.setData(data);
         QCOMPARE(Test::compactJson(engine.extract()), Test::compactJson(Test::json(results.constData())));
         QTEST(engine.usedCustomExtractor(), "usedExtractor");
+    }
+
+    // A resource script is reported by its "qrc:" URL, also when the error names no file.
+    void testErrorWithoutFileName()
+    {
+        Test::TestResourceBundle bundle;
+        bundle.addFile(QStringLiteral("/trivaro-test/scripts/anonymous.js"),
+            "function main() { var e = new Error('no file'); delete e.fileName; throw e; }");
+        QVERIFY(bundle.registerBundle());
+        auto extractor = makeExtractor(QString(), QStringLiteral("main"));
+        extractor->setScriptFileName(QStringLiteral(":/trivaro-test/scripts/anonymous.js"));
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ extractor.get() });
+        Test::MessageCapture capture;
+        QCOMPARE(extractText(engine, "some text"), QJsonArray());
+        QCOMPARE(capture.texts(), QStringList { "org.norvel.trivaro: JS ERROR: [qrc:/trivaro-test/scripts/anonymous.js]:1: Error: no file" });
     }
 
     void testContextDate()

@@ -1,8 +1,10 @@
 #include "engine/extractorengine.h"
+#include "engine/scriptextractor.h"
 #include "pdf/pdfdocument.h"
 #include "pdf/pdfpage.h"
 
 #include "support/barcodewriter.h"
+#include "support/jsonfixture.h"
 #include "support/pdfwriter.h"
 
 #include <QJSEngine>
@@ -57,6 +59,7 @@ class BarcodeApiTest : public QObject
 {
     Q_OBJECT
 private:
+    QByteArray m_pdf;
     std::unique_ptr<PdfDocument> m_document;
 
 private Q_SLOTS:
@@ -73,7 +76,8 @@ private Q_SLOTS:
             { textImage(BarcodeDecoder::QRCode, QStringLiteral("large QR")), { 300, 300 } },
             { textImage(BarcodeDecoder::Code128, QStringLiteral("CODE128")), { 200, 50 } },
         };
-        m_document.reset(PdfDocument::fromData(pdfWithImages(images)));
+        m_pdf = pdfWithImages(images);
+        m_document.reset(PdfDocument::fromData(m_pdf));
         QVERIFY(m_document);
         QCOMPARE(m_document->page(0).imageCount(), images.size());
     }
@@ -109,6 +113,35 @@ private Q_SLOTS:
         const auto value = jsEngine->evaluate(script);
         QVERIFY2(!value.isError(), qPrintable(value.toString()));
         QTEST(value.toString(), "expected");
+    }
+
+    void testFromPdfScript()
+    {
+        ScriptExtractor extractor;
+        extractor.setMimeType(QStringLiteral("application/pdf"));
+        extractor.setScriptFileName(QStringLiteral(TRIVARO_TEST_DATA_DIR "/scripts/pdfbarcodes.js"));
+        extractor.setScriptFunction(QStringLiteral("main"));
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ &extractor });
+        engine.setData(m_pdf);
+        QCOMPARE(Test::compactJson(engine.extract()), Test::compactJson(Test::json("[{'@context':'http://schema.org','@type':'Ticket','ticketToken':'qrcode:QR ticket'}]")));
+    }
+
+    // Nodes held by script globals go with the JavaScript engine, and their documents with them.
+    void testScriptKeepsNode()
+    {
+        ScriptExtractor extractor;
+        extractor.setMimeType(QStringLiteral("application/pdf"));
+        extractor.setScriptFileName(QStringLiteral(TRIVARO_TEST_DATA_DIR "/scripts/pdfbarcodes.js"));
+        extractor.setScriptFunction(QStringLiteral("keep"));
+        auto engine = std::make_unique<ExtractorEngine>();
+        engine->setAdditionalExtractors({ &extractor });
+        engine->setData(m_pdf);
+        engine->extract();
+        QCOMPARE(engine->scriptEngine()->evaluate(QStringLiteral("keptDocument.pageCount")).toInt(), 1);
+        engine->clear();
+        QCOMPARE(engine->scriptEngine()->evaluate(QStringLiteral("keptNode.mimeType")).toString(), QStringLiteral("application/pdf"));
+        engine.reset();
     }
 };
 
