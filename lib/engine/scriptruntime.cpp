@@ -142,8 +142,8 @@ void ScriptRuntime::startWatchdog()
 
 void ScriptRuntime::stopWatchdog()
 {
-    // Waits for the watchdog thread, so that an expiry can no longer be on its way and
-    // interrupt the next call.
+    // Blocking: once the watchdog thread has stopped the timer, no late expiry can interrupt
+    // the next call, and the engine is left usable for code outside script calls.
     QMetaObject::invokeMethod(m_watchdogTimer, "stop", Qt::BlockingQueuedConnection);
     m_engine->setInterrupted(false);
 }
