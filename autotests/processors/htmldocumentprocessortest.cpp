@@ -1,0 +1,450 @@
+#include "engine/extractordocumentnodefactory.h"
+#include "engine/extractordocumentprocessor.h"
+#include "engine/ownedptr.h"
+#include "engine/processorregistry_p.h"
+#include "html/htmldocument.h"
+
+#include "support/messagecapture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTest>
+
+#include <zlib.h>
+
+using namespace Trivaro;
+
+// Stand in for the image and text processors where the test binary has none, with the content
+// those give their nodes: the decoded image, the string.
+class ImageStandIn : public ExtractorDocumentProcessor
+{
+public:
+    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override
+    {
+        ExtractorDocumentNode node;
+        const QImage image = QImage::fromData(data);
+        if (!image.isNull()) {
+            node.setContent(image);
+        }
+        return node;
+    }
+};
+class TextStandIn : public ExtractorDocumentProcessor
+{
+};
+
+static const ExtractorDocumentProcessor *htmlProcessor()
+{
+    return ProcessorRegistry::instance()->find(u"text/html")->processor;
+}
+
+static QByteArray smallImage(const char *format)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+static QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = data.size();
+    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk += body;
+    const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return chunk;
+}
+
+// A valid, white one-bit PNG that compresses to a few kilobytes whatever its dimensions.
+static QByteArray blankPng(quint32 width, quint32 height)
+{
+    QByteArray header;
+    for (const quint32 value : { width, height }) {
+        header.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
+    }
+    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray rows(int(height * (1 + (width + 7) / 8)), '\xff');
+    QByteArray compressed(int(compressBound(uLong(rows.size()))), Qt::Uninitialized);
+    auto compressedSize = uLongf(compressed.size());
+    compress(reinterpret_cast<Bytef *>(compressed.data()), &compressedSize, reinterpret_cast<const Bytef *>(rows.constData()),
+        uLong(rows.size()));
+    compressed.truncate(int(compressedSize));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+}
+
+static QString compactJson(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+class HtmlDocumentProcessorTest : public QObject
+{
+    Q_OBJECT
+private:
+    ExtractorDocumentNodeFactory m_factory;
+
+    QJsonArray ownResults(const QString &html) const
+    {
+        auto node = m_factory.createNode(QVariant(html), u"text/html");
+        htmlProcessor()->addOwnResults(node, nullptr);
+        return node.jsonLdResult();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!ProcessorRegistry::instance()->find(u"internal/qimage")) {
+            m_factory.registerProcessor(std::make_unique<ImageStandIn>(), u"internal/qimage", { u"image/png", u"image/jpeg" });
+        }
+        if (!ProcessorRegistry::instance()->find(u"text/plain")) {
+            m_factory.registerProcessor(std::make_unique<TextStandIn>(), u"text/plain");
+        }
+    }
+
+    void testCanHandle_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("canHandle");
+        QTest::newRow("markup") << QByteArray("<html><body>x</body></html>") << QString() << true;
+        QTest::newRow("markup after white space") << QByteArray(" \r\n\t<p>x") << QString() << true;
+        QTest::newRow("a lone angle bracket") << QByteArray("  <") << QString() << false;
+        QTest::newRow("text") << QByteArray("Dear traveller") << QString() << false;
+        QTest::newRow("html suffix") << QByteArray("Dear traveller") << QStringLiteral("booking.HTML") << true;
+        QTest::newRow("htm suffix") << QByteArray("Dear traveller") << QStringLiteral("booking.Htm") << true;
+        QTest::newRow("other suffix") << QByteArray("Dear traveller") << QStringLiteral("booking.html.txt") << false;
+    }
+    void testCanHandle()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, fileName);
+        QFETCH(bool, canHandle);
+        QCOMPARE(htmlProcessor()->canHandle(data, fileName), canHandle);
+    }
+
+    void testAcceptance_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("page") << QByteArray("<html><body><p>Booking</p></body></html>") << true;
+        QTest::newRow("fragment") << QByteArray("<p>Booking</p>") << true;
+        QTest::newRow("text wrapped by the parser") << QByteArray("Booking confirmed") << true;
+        QTest::newRow("root without children") << QByteArray("<html></html>") << false;
+        QTest::newRow("comment only") << QByteArray("<!-- nothing here -->") << false;
+    }
+    void testAcceptance()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, accepted);
+        const auto node = m_factory.createNode(data, {}, u"text/html");
+        QCOMPARE(!node.isNull(), accepted);
+        QCOMPARE(node.mimeType(), QStringLiteral("text/html"));
+        if (accepted) {
+            QVERIFY(node.content().value<Internal::OwnedPtr<HtmlDocument>>());
+        }
+        const auto fromString = m_factory.createNode(QVariant(QString::fromUtf8(data)), u"text/html");
+        QCOMPARE(!fromString.isNull(), accepted);
+    }
+
+    void testProbing()
+    {
+        const auto node = m_factory.createNode(QByteArray("\n  <html><body><p>Booking</p></body></html>"));
+        QCOMPARE(node.mimeType(), QStringLiteral("text/html"));
+        const auto alias = m_factory.createNode(QByteArray("<p>Booking</p>"), {}, u"application/xhtml+xml");
+        QCOMPARE(alias.mimeType(), QStringLiteral("text/html"));
+        QVERIFY(!alias.isNull());
+    }
+
+    void testOwnership()
+    {
+        QPointer<HtmlDocument> owned;
+        {
+            const auto node = m_factory.createNode(QByteArray("<p>Booking</p>"), {}, u"text/html");
+            owned = node.content().value<HtmlDocument *>();
+            QVERIFY(owned);
+        }
+        QVERIFY(!owned);
+
+        std::unique_ptr<HtmlDocument> lent(HtmlDocument::fromString(QStringLiteral("<p>Booking</p>")));
+        {
+            const auto node = m_factory.createNode(QVariant::fromValue(lent.get()), u"text/html");
+            QCOMPARE(node.content().value<HtmlDocument *>(), lent.get());
+            QVERIFY(!node.content().value<Internal::OwnedPtr<HtmlDocument>>());
+        }
+        QCOMPARE(lent->root().recursiveContent(), QStringLiteral("Booking"));
+    }
+
+    void testContentForScript()
+    {
+        std::unique_ptr<HtmlDocument> lent(HtmlDocument::fromString(QStringLiteral("<p>lent</p>")));
+        const auto lentNode = m_factory.createNode(QVariant::fromValue(lent.get()), u"text/html");
+        const auto ownedNode = m_factory.createNode(QByteArray("<p>owned</p>"), {}, u"text/html");
+        QPointer<HtmlDocument> owned = ownedNode.content().value<HtmlDocument *>();
+
+        QJSEngine engine;
+        for (const auto &node : { lentNode, ownedNode }) {
+            const QJSValue script = htmlProcessor()->contentForScript(node, &engine);
+            engine.globalObject().setProperty(QStringLiteral("doc"), script);
+            QCOMPARE(engine.evaluate(QStringLiteral("doc.root.recursiveContent")).toString(),
+                node.content().value<HtmlDocument *>()->root().recursiveContent());
+        }
+        engine.globalObject().deleteProperty(QStringLiteral("doc"));
+        engine.collectGarbage();
+        QVERIFY(owned);
+        QCOMPARE(lent->root().recursiveContent(), QStringLiteral("lent"));
+    }
+
+    void testStructuredData_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("JSON-LD object") << QStringLiteral(
+            "<html><head><script type='application/ld+json'>{\"@context\": \"http://schema.org\", \"@type\": "
+            "\"LodgingReservation\", \"reservationNumber\": \"H-4471\"}</script></head><body><p>Your stay</p></body></html>")
+                                        << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"LodgingReservation\", "
+                                                      "\"reservationNumber\": \"H-4471\"}]");
+        QTest::newRow("JSON-LD array") << QStringLiteral(
+            "<script type='application/ld+json'>[{\"@type\": \"Event\", \"name\": \"A\"}, {\"@type\": \"Event\", \"name\": "
+            "\"B\"}]</script><p>x</p>")
+                                       << QByteArray("[{\"@type\": \"Event\", \"name\": \"A\"}, {\"@type\": \"Event\", "
+                                                     "\"name\": \"B\"}]");
+        QTest::newRow("objects back to back") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"name\": \"A\"}{\"@type\": \"Event\", \"name\": "
+            "\"B\"}</script><p>x</p>")
+                                              << QByteArray("[{\"@type\": \"Event\", \"name\": \"A\"}, {\"@type\": \"Event\", "
+                                                            "\"name\": \"B\"}]");
+        QTest::newRow("trailing comma") << QStringLiteral(
+            "<script type='application/ld+json'>{\n  \"@type\": \"Event\",\n  \"name\": \"Gala\",\n}</script><p>x</p>")
+                                        << QByteArray("[{\"@type\": \"Event\", \"name\": \"Gala\"}]");
+        QTest::newRow("trailing comma before nested closing braces") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"location\": {\n  \"name\": \"Hall\",\n  }\n}</script>"
+            "<p>x</p>") << QByteArray("[{\"@type\": \"Event\", \"location\": {\"name\": \"Hall\"}}]");
+        QTest::newRow("quotes as entities") << QStringLiteral(
+            "<script type='application/ld+json'>{&quot;@type&quot;: &quot;Event&quot;, &quot;name&quot;: "
+            "&quot;Gala &amp; Dinner&quot;}</script><p>x</p>")
+                                            << QByteArray("[{\"@type\": \"Event\", \"name\": \"Gala &amp; Dinner\"}]");
+        QTest::newRow("other script types") << QStringLiteral(
+            "<script type='application/json'>{\"@type\": \"Event\"}</script><script type='Application/LD+JSON'>{\"@type\": "
+            "\"Event\"}</script><script>var x = {};</script><p>x</p>")
+                                            << QByteArray("[]");
+
+        const QString flight = QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/FlightReservation'>"
+            "<meta itemprop='reservationNumber' content='QX7ZPB'/>"
+            "<div itemprop='underName' itemscope itemtype='http://schema.org/Person'><meta itemprop='name' content='Ada "
+            "Lindqvist'/></div>"
+            "<div itemprop='reservationFor' itemscope itemtype='http://schema.org/Flight'>"
+            "<meta itemprop='flightNumber' content='4711'/>"
+            "<div itemprop='airline' itemscope itemtype='http://schema.org/Airline'><meta itemprop='iataCode' "
+            "content='XQ'/></div>"
+            "<div itemprop='departureAirport' itemscope itemtype='http://schema.org/Airport'><span "
+            "itemprop='iataCode'>TXL</span></div>"
+            "<time itemprop='departureTime' datetime='2027-03-04T08:15:00+01:00'>4 March, 8:15</time>"
+            "</div></div>");
+        QTest::newRow("microdata with nested items")
+            << flight
+            << QByteArray(
+                   "[{\"@context\": \"http://schema.org\", \"@type\": \"FlightReservation\", \"reservationNumber\": \"QX7ZPB\", "
+                   "\"underName\": {\"@type\": \"Person\", \"name\": \"Ada Lindqvist\"}, \"reservationFor\": {\"@type\": "
+                   "\"Flight\", "
+                   "\"flightNumber\": \"4711\", \"airline\": {\"@type\": \"Airline\", \"iataCode\": \"XQ\"}, "
+                   "\"departureAirport\": "
+                   "{\"@type\": \"Airport\", \"iataCode\": \"TXL\"}, \"departureTime\": \"2027-03-04T08:15:00+01:00\"}}]");
+        QTest::newRow("secure-scheme itemtype")
+            << QString(flight).replace(QLatin1String("http://"), QLatin1String("https://")) << QByteArray("[]");
+        QTest::newRow("other vocabulary") << QStringLiteral(
+            "<div itemscope itemtype='http://example.org/Event'><meta itemprop='name' content='Gala'/></div>")
+                                          << QByteArray("[]");
+        QTest::newRow("item inside an unknown item") << QStringLiteral(
+            "<div itemscope itemtype='https://schema.org/Event'><div itemscope itemtype='http://schema.org/Event'><meta "
+            "itemprop='name' content='Gala'/></div></div>")
+                                                     << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
+                                                                   "\"name\": \"Gala\"}]");
+        QTest::newRow("item without properties")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><p>Gala</p></div>") << QByteArray("[]");
+        QTest::newRow("nested item without itemprop")
+            << QStringLiteral(
+                   "<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/>"
+                   "<div itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='Hall'/></div></div>")
+            << QByteArray("[{\"@type\": \"Place\", \"name\": \"Hall\"}, {\"@context\": "
+                          "\"http://schema.org\", \"@type\": \"Event\", \"name\": \"Gala\"}]");
+        QTest::newRow("second top-level item with itemprop")
+            << QStringLiteral(
+                   "<div itemscope itemtype='http://schema.org/FoodEstablishmentReservation'><meta itemprop='reservationNumber' "
+                   "content='T7'/></div><div itemprop='reservationFor' itemscope itemtype='http://schema.org/FoodEstablishment'>"
+                   "<meta itemprop='name' content='Bistro'/></div>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": "
+                          "\"FoodEstablishmentReservation\", \"reservationNumber\": "
+                          "\"T7\", \"reservationFor\": {\"@type\": "
+                          "\"FoodEstablishment\", \"name\": \"Bistro\"}}]");
+        QTest::newRow("first top-level item with itemprop") << QStringLiteral(
+            "<div itemprop='reservationFor' itemscope itemtype='http://schema.org/FoodEstablishment'><meta itemprop='name' "
+            "content='Bistro'/></div>")
+                                                            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": "
+                                                                          "\"FoodEstablishment\", \"name\": \"Bistro\"}]");
+        QTest::newRow("top-level item with itemprop after a JSON-LD string")
+            << QStringLiteral("<script type='application/ld+json'>[\"text\"]</script><div itemprop='location' itemscope "
+                              "itemtype='http://schema.org/Place'><meta itemprop='name' content='Hall'/></div>")
+            << QByteArray("[\"text\", {\"@context\": "
+                          "\"http://schema.org\", \"@type\": "
+                          "\"Place\", \"name\": \"Hall\"}]");
+        QTest::newRow("two names in one itemprop") << QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/Event'><span itemprop=' name  alternateName '>Gala</span></div>")
+                                                   << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
+                                                                 "\"name\": \"Gala\", \"alternateName\": \"Gala\"}]");
+        QTest::newRow("last occurrence wins")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><span itemprop='name'>First</span><span "
+                              "itemprop='name'>Second</span></div>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": "
+                          "\"Event\", \"name\": \"Second\"}]");
+        QTest::newRow("values by element") << QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/Event'>"
+            "<meta itemprop='m' content='meta content'/><time itemprop='t' datetime='2027-01-02'>2 January</time>"
+            "<link itemprop='l' href='https://example.org/l'/><a itemprop='a' href='https://example.org/a'>link</a>"
+            "<a itemprop='ac' content='a content'>text</a><img itemprop='i' src='https://example.org/i.png'/>"
+            "<a itemprop='at'>anchor <b>text</b></a><span itemprop='s'>span <b>text</b></span>"
+            "<table><tr><td><span itemprop='deep'>deep text</span></td></tr></table></div>")
+                                           << QByteArray(
+                                                  "[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"m\": "
+                                                  "\"meta content\", \"t\": \"2027-01-02\", \"l\": \"https://example.org/l\", "
+                                                  "\"a\": \"https://example.org/a\", \"ac\": \"a content\", \"i\": "
+                                                  "\"https://example.org/i.png\", \"at\": \"anchor text\", \"s\": \"span "
+                                                  "text\", \"deep\": \"deep text\"}]");
+        QTest::newRow("JSON-LD inside an item")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/>"
+                              "<script type='application/ld+json'>{\"@type\": \"Place\"}</script></div>")
+            << QByteArray("[{\"@type\": \"Place\"}, {\"@context\": \"http://schema.org\", "
+                          "\"@type\": \"Event\", \"name\": \"Gala\"}]");
+        QTest::newRow("JSON-LD and microdata in document order")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/></div>"
+                              "<script type='application/ld+json'>{\"@type\": \"Place\"}</script>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": "
+                          "\"Event\", \"name\": \"Gala\"}, {\"@type\": "
+                          "\"Place\"}]");
+        QTest::newRow("no structured data") << QStringLiteral("<p>Thank you for your booking</p>") << QByteArray("[]");
+    }
+    void testStructuredData()
+    {
+        QFETCH(QString, html);
+        QFETCH(QByteArray, expected);
+        const auto expectedArray = QJsonDocument::fromJson(expected).array();
+        QVERIFY(!expectedArray.isEmpty() || expected == "[]");
+        const Test::MessageCapture messages;
+        QCOMPARE(compactJson(ownResults(html)), compactJson(expectedArray));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    void testBrokenJsonLd()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
+        QTest::ignoreMessage(QtDebugMsg, "\"{\\\"@type\\\": \\\"Event\\\", \\\"name\\\": }\"");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\".+\" at offset \\d+$")));
+        const auto result = ownResults(
+            QStringLiteral("<script type='application/ld+json'>{\"@type\": \"Event\", \"name\": }</script>"
+                           "<script type='application/ld+json'>{\"@type\": \"Place\"}</script>"
+                           "<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/></div>"));
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(compactJson(result),
+            QStringLiteral("[{\"@type\":\"Place\"},{\"@context\":\"http://schema.org\",\"@type\":\"Event\",\"name\":\"Gala\"}]"));
+    }
+
+    void testExpansion_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("images");
+
+        const QString png = QString::fromLatin1(smallImage("PNG").toBase64());
+        const QString img = QStringLiteral("<p>Ticket</p><img src='%1'/>");
+        QTest::newRow("PNG in Base64") << img.arg(QLatin1String("data:image/png;base64,") + png) << 1;
+        QTest::newRow("PNG with parameters") << img.arg(QLatin1String("data:image/png;name=qr.png;base64,") + png) << 1;
+        QTest::newRow("PNG with white space")
+            << img.arg(QLatin1String("data:image/png;base64,\n  ") + png + QLatin1String("\n")) << 1;
+        QTest::newRow("PNG percent-encoded")
+            << img.arg(QLatin1String("data:image/png,") + QString::fromLatin1(smallImage("PNG").toPercentEncoding())) << 1;
+        QTest::newRow("two images") << (img + img).arg(QLatin1String("data:image/png;base64,") + png) << 2;
+        QTest::newRow("nested image") << QStringLiteral(
+            "<p>Ticket</p><table><tr><td><div><img src='data:image/png;base64,%1'/></div></td></tr></table>")
+                                             .arg(png)
+                                      << 1;
+        QTest::newRow("JPEG") << img.arg(
+            QLatin1String("data:image/jpeg;base64,") + QString::fromLatin1(smallImage("JPEG").toBase64()))
+                              << 0;
+        QTest::newRow("PNG named by another type") << img.arg(QLatin1String("data:image/jpeg;base64,") + png) << 0;
+        QTest::newRow("Base64 not last in the header") << img.arg(QLatin1String("data:image/png;base64;x=y,") + png) << 0;
+        QTest::newRow("no comma") << img.arg(QLatin1String("data:image/png;base64")) << 0;
+        QTest::newRow("upper-case scheme") << img.arg(QLatin1String("DATA:image/png;base64,") + png) << 0;
+        QTest::newRow("Content-ID reference") << img.arg(QLatin1String("cid:qr@booking")) << 0;
+        QTest::newRow("broken Base64") << img.arg(QLatin1String("data:image/png;base64,iVBORw0KGgo!!!!")) << 0;
+        QTest::newRow("oversized image") << img.arg(
+            QLatin1String("data:image/png;base64,") + QString::fromLatin1(blankPng(6000, 5000).toBase64()))
+                                         << 0;
+        QTest::newRow("no images") << QStringLiteral("<p>Ticket</p>") << 0;
+    }
+    void testExpansion()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, images);
+        auto node = m_factory.createNode(html.toUtf8(), {}, u"text/html");
+        QVERIFY(!node.isNull());
+        htmlProcessor()->expand(node, nullptr);
+
+        const auto children = node.childNodes();
+        QCOMPARE(children.size(), images + 1);
+        for (int i = 0; i < images; ++i) {
+            QCOMPARE(children[i].mimeType(), QStringLiteral("internal/qimage"));
+            QCOMPARE(children[i].content().value<QImage>().size(), QSize(4, 3));
+        }
+        const auto text = children.last();
+        QCOMPARE(text.mimeType(), QStringLiteral("text/plain"));
+        QCOMPARE(text.content().toString(), node.content().value<HtmlDocument *>()->root().recursiveContent());
+        QVERIFY(text.content().toString().startsWith(QLatin1String("Ticket")));
+    }
+
+    void testTextNodeOutlivesDocument()
+    {
+        ExtractorDocumentNode text;
+        {
+            auto node = m_factory.createNode(QByteArray("<p>Seat 12A</p><p>Coach 7</p>"), {}, u"text/html");
+            htmlProcessor()->expand(node, nullptr);
+            text = node.childNodes().last();
+        }
+        QCOMPARE(text.content().toString(), QStringLiteral("Seat 12A\nCoach 7"));
+    }
+
+    // The parser keeps a few hundred levels; the walks handle what it keeps.
+    void testDeepNesting()
+    {
+        QString html = QStringLiteral("<p>Ticket</p>");
+        for (int i = 0; i < 10'000; ++i) {
+            html += QStringLiteral(
+                "<div itemprop='sub' itemscope itemtype='http://schema.org/Thing'><meta itemprop='name' content='x'/>");
+        }
+        auto node = m_factory.createNode(html.toUtf8(), {}, u"text/html");
+        QVERIFY(!node.isNull());
+        htmlProcessor()->expand(node, nullptr);
+        htmlProcessor()->addOwnResults(node, nullptr);
+        QCOMPARE(node.childNodes().size(), 1);
+        QCOMPARE(node.jsonLdResult().size(), 1);
+        int depth = 0;
+        for (auto item = node.jsonLdResult().first().toObject(); !item.isEmpty();
+             item = item.value(QLatin1String("sub")).toObject()) {
+            ++depth;
+        }
+        QVERIFY(depth > 100);
+    }
+};
+
+QTEST_GUILESS_MAIN(HtmlDocumentProcessorTest)
+#include "htmldocumentprocessortest.moc"
