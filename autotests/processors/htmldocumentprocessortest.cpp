@@ -1,12 +1,21 @@
+#include "datatypes/flight.h"
+#include "datatypes/organization.h"
+#include "datatypes/person.h"
+#include "datatypes/place.h"
+#include "datatypes/reservation.h"
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistry_p.h"
 #include "html/htmldocument.h"
+#include "jsonld/jsonlddocument.h"
+#include "platform/mime/mimemessage.h"
+#include "util/extractorvalidator.h"
 
 #include "support/messagecapture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJSEngine>
 #include <QJsonArray>
@@ -344,6 +353,44 @@ private Q_SLOTS:
         const Test::MessageCapture messages;
         QCOMPARE(compactJson(ownResults(html)), compactJson(expectedArray));
         QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // A booking mail in the usual markup style: a hotel as a JSON-LD block with a trailing
+    // comma, a flight as microdata.
+    void testBookingMail()
+    {
+        QFile file(QStringLiteral(TRIVARO_TEST_DATA_DIR "/html/booking-mail.eml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::unique_ptr<MimeMessage> mail(MimeMessage::fromData(file.readAll()));
+        QVERIFY(mail);
+        const auto parts = mail->contents();
+        const auto html = std::find_if(
+            parts.begin(), parts.end(), [](const MimeContent *part) { return part->mimeType() == QLatin1String("text/html"); });
+        QVERIFY(html != parts.end());
+
+        const auto results = JsonLdDocument::fromJson(ownResults((*html)->decodedText()));
+        QCOMPARE(results.size(), 2);
+        const ExtractorValidator validator;
+        for (const auto &result : results) {
+            QVERIFY(validator.isValidElement(result));
+        }
+
+        QVERIFY(JsonLd::isA<LodgingReservation>(results[0]));
+        const auto hotel = results[0].value<LodgingReservation>();
+        QCOMPARE(hotel.reservationNumber(), QStringLiteral("H-4471"));
+        QCOMPARE(hotel.reservationFor().value<LodgingBusiness>().address().addressLocality(), QStringLiteral("München"));
+        QCOMPARE(hotel.checkoutTime(), QDateTime({ 2027, 3, 6 }, { 11, 0 }, Qt::OffsetFromUTC, 3600));
+
+        QVERIFY(JsonLd::isA<FlightReservation>(results[1]));
+        const auto flightReservation = results[1].value<FlightReservation>();
+        QCOMPARE(flightReservation.reservationNumber(), QStringLiteral("QX7ZPB"));
+        QCOMPARE(flightReservation.underName().value<Person>().name(), QStringLiteral("Ada Lindqvist"));
+        const auto flight = flightReservation.reservationFor().value<Flight>();
+        QCOMPARE(flight.flightNumber(), QStringLiteral("4711"));
+        QCOMPARE(flight.airline().iataCode(), QStringLiteral("ZZ"));
+        QCOMPARE(flight.departureAirport().iataCode(), QStringLiteral("BER"));
+        QCOMPARE(flight.arrivalAirport().iataCode(), QStringLiteral("MUC"));
+        QCOMPARE(flight.departureTime(), QDateTime({ 2027, 3, 4 }, { 8, 15 }, Qt::OffsetFromUTC, 3600));
     }
 
     void testBrokenJsonLd()
