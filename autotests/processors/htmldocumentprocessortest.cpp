@@ -29,8 +29,8 @@
 
 using namespace Trivaro;
 
-// Stand in for the image and text processors where the test binary has none, with the content
-// those give their nodes: the decoded image, the string.
+// Stands in for the image processor where the library has none, with the content that one
+// gives its nodes: the decoded image.
 class ImageStandIn : public ExtractorDocumentProcessor
 {
 public:
@@ -43,9 +43,6 @@ public:
         }
         return node;
     }
-};
-class TextStandIn : public ExtractorDocumentProcessor
-{
 };
 
 static const ExtractorDocumentProcessor *htmlProcessor()
@@ -115,9 +112,6 @@ private Q_SLOTS:
     {
         if (!ProcessorRegistry::instance()->find(u"internal/qimage")) {
             m_factory.registerProcessor(std::make_unique<ImageStandIn>(), u"internal/qimage", { u"image/png", u"image/jpeg" });
-        }
-        if (!ProcessorRegistry::instance()->find(u"text/plain")) {
-            m_factory.registerProcessor(std::make_unique<TextStandIn>(), u"text/plain");
         }
     }
 
