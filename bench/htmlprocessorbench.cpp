@@ -1,5 +1,4 @@
-#include "engine/extractordocumentnodefactory.h"
-#include "engine/extractordocumentprocessor.h"
+#include "engine/extractorengine.h"
 
 #include <QByteArray>
 
@@ -43,18 +42,16 @@ static QByteArray bookingMailBody()
     return html;
 }
 
-static void processHtmlMailBody(benchmark::State &state)
+static void extractHtmlMailBody(benchmark::State &state)
 {
     const QByteArray html = bookingMailBody();
-    const ExtractorDocumentNodeFactory factory;
+    ExtractorEngine engine;
     for (auto _ : state) {
-        auto node = factory.createNode(html);
-        node.processor()->expand(node, nullptr);
-        node.processor()->addOwnResults(node, nullptr);
-        benchmark::DoNotOptimize(node.jsonLdResult());
+        engine.setData(html);
+        benchmark::DoNotOptimize(engine.extract());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * html.size());
 }
-BENCHMARK(processHtmlMailBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(extractHtmlMailBody)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

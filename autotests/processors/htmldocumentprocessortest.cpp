@@ -5,6 +5,7 @@
 #include "datatypes/reservation.h"
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
+#include "engine/extractorengine.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistry_p.h"
 #include "html/htmldocument.h"
@@ -99,11 +100,12 @@ class HtmlDocumentProcessorTest : public QObject
     Q_OBJECT
 private:
     ExtractorDocumentNodeFactory m_factory;
+    ExtractorEngine m_engine;
 
     QJsonArray ownResults(const QString &html) const
     {
         auto node = m_factory.createNode(QVariant(html), u"text/html");
-        htmlProcessor()->addOwnResults(node, nullptr);
+        htmlProcessor()->addOwnResults(node, &m_engine);
         return node.jsonLdResult();
     }
 
@@ -439,7 +441,7 @@ private Q_SLOTS:
         QFETCH(int, images);
         auto node = m_factory.createNode(html.toUtf8(), {}, u"text/html");
         QVERIFY(!node.isNull());
-        htmlProcessor()->expand(node, nullptr);
+        htmlProcessor()->expand(node, &m_engine);
 
         const auto children = node.childNodes();
         QCOMPARE(children.size(), images + 1);
@@ -453,12 +455,47 @@ private Q_SLOTS:
         QVERIFY(text.content().toString().startsWith(QLatin1String("Ticket")));
     }
 
+    void testEngineExtraction()
+    {
+        ExtractorEngine engine;
+        engine.setContextDate(QDateTime({ 2027, 2, 15 }, { 10, 12 }, Qt::UTC));
+        engine.setData(QStringLiteral("<html><head><script type='application/ld+json'>{\"@type\": \"Event\", \"name\": "
+                                      "\"Gala\"}</script></head><body><p>Your ticket</p><img src='data:image/png;base64,%1'/>"
+                                      "<div itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='Hall'/>"
+                                      "</div></body></html>")
+                           .arg(QString::fromLatin1(smallImage("PNG").toBase64()))
+                           .toUtf8());
+        const auto result = engine.extract();
+
+        QCOMPARE(compactJson(result),
+            QStringLiteral("[{\"@type\":\"Event\",\"modifiedTime\":\"2027-02-15T10:12:00Z\",\"name\":\"Gala\"},"
+                           "{\"@context\":\"http://schema.org\",\"@type\":\"Place\",\"modifiedTime\":"
+                           "\"2027-02-15T10:12:00Z\",\"name\":\"Hall\"}]"));
+        const auto root = engine.rootDocumentNode();
+        QCOMPARE(root.mimeType(), QStringLiteral("text/html"));
+        const auto children = root.childNodes();
+        QCOMPARE(children.size(), 2);
+        QCOMPARE(children[0].mimeType(), QStringLiteral("internal/qimage"));
+        QCOMPARE(children[1].mimeType(), QStringLiteral("text/plain"));
+        QCOMPARE(children[1].content().toString(), root.content().value<HtmlDocument *>()->root().recursiveContent());
+    }
+
+    void testEngineByFileName()
+    {
+        ExtractorEngine engine;
+        engine.setData("Booking confirmed", u"confirmation.HTM");
+        engine.extract();
+        QCOMPARE(engine.rootDocumentNode().mimeType(), QStringLiteral("text/html"));
+        engine.setData("Booking confirmed", u"confirmation.txt");
+        QCOMPARE(engine.rootDocumentNode().mimeType(), QStringLiteral("text/plain"));
+    }
+
     void testTextNodeOutlivesDocument()
     {
         ExtractorDocumentNode text;
         {
             auto node = m_factory.createNode(QByteArray("<p>Seat 12A</p><p>Coach 7</p>"), {}, u"text/html");
-            htmlProcessor()->expand(node, nullptr);
+            htmlProcessor()->expand(node, &m_engine);
             text = node.childNodes().last();
         }
         QCOMPARE(text.content().toString(), QStringLiteral("Seat 12A\nCoach 7"));
@@ -474,8 +511,8 @@ private Q_SLOTS:
         }
         auto node = m_factory.createNode(html.toUtf8(), {}, u"text/html");
         QVERIFY(!node.isNull());
-        htmlProcessor()->expand(node, nullptr);
-        htmlProcessor()->addOwnResults(node, nullptr);
+        htmlProcessor()->expand(node, &m_engine);
+        htmlProcessor()->addOwnResults(node, &m_engine);
         QCOMPARE(node.childNodes().size(), 1);
         QCOMPARE(node.jsonLdResult().size(), 1);
         int depth = 0;

@@ -1,5 +1,7 @@
+#include "htmldocumentprocessor_p.h"
+
 #include "engine/extractordocumentnodefactory.h"
-#include "engine/extractordocumentprocessor.h"
+#include "engine/extractorengine.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
 #include "html/htmldocument.h"
@@ -20,20 +22,6 @@
 #include <vector>
 
 namespace Trivaro {
-
-/// HTML pages and HTML e-mail bodies: the JSON-LD blocks and schema.org microdata they embed,
-/// the PNG images inlined as data URLs, and the page's text.
-class HtmlDocumentProcessor : public ExtractorDocumentProcessor
-{
-public:
-    bool canHandle(const QByteArray &data, QStringView fileName) const override;
-    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override;
-    ExtractorDocumentNode nodeFromContent(const QVariant &content) const override;
-    void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
-    void addOwnResults(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override;
-    QJSValue contentForScript(const ExtractorDocumentNode &node, QJSEngine *engine) const override;
-    void releaseContent(ExtractorDocumentNode &node) const override;
-};
 
 static const Internal::ProcessorRegistrar<HtmlDocumentProcessor> registration(
     QStringLiteral("text/html"), { QStringLiteral("application/xhtml+xml") }, Internal::ProcessorKind::Fallback);
@@ -344,12 +332,11 @@ ExtractorDocumentNode HtmlDocumentProcessor::nodeFromContent(const QVariant &con
 
 void HtmlDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
-    Q_UNUSED(engine)
     const HtmlDocument *document = documentOf(node);
     if (!document) {
         return;
     }
-    const ExtractorDocumentNodeFactory factory;
+    const ExtractorDocumentNodeFactory &factory = *engine->documentNodeFactory();
     const HtmlElement root = document->root();
     if (!root.isNull()) {
         forEachElement(root, [&](const HtmlElement &element) {
