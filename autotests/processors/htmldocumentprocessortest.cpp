@@ -30,22 +30,6 @@
 
 using namespace Trivaro;
 
-// Stands in for the image processor where the library has none, with the content that one
-// gives its nodes: the decoded image.
-class ImageStandIn : public ExtractorDocumentProcessor
-{
-public:
-    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override
-    {
-        ExtractorDocumentNode node;
-        const QImage image = QImage::fromData(data);
-        if (!image.isNull()) {
-            node.setContent(image);
-        }
-        return node;
-    }
-};
-
 static const ExtractorDocumentProcessor *htmlProcessor()
 {
     return ProcessorRegistry::instance()->find(u"text/html")->processor;
@@ -110,13 +94,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!ProcessorRegistry::instance()->find(u"internal/qimage")) {
-            m_factory.registerProcessor(std::make_unique<ImageStandIn>(), u"internal/qimage", { u"image/png", u"image/jpeg" });
-        }
-    }
-
     void testCanHandle_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -431,7 +408,7 @@ private Q_SLOTS:
         QTest::newRow("Content-ID reference") << img.arg(QLatin1String("cid:qr@booking")) << 0;
         QTest::newRow("broken Base64") << img.arg(QLatin1String("data:image/png;base64,iVBORw0KGgo!!!!")) << 0;
         QTest::newRow("oversized image") << img.arg(
-            QLatin1String("data:image/png;base64,") + QString::fromLatin1(blankPng(6000, 5000).toBase64()))
+            QLatin1String("data:image/png;base64,") + QString::fromLatin1(blankPng(8000, 6000).toBase64()))
                                          << 0;
         QTest::newRow("no images") << QStringLiteral("<p>Ticket</p>") << 0;
     }

@@ -9,8 +9,6 @@
 #include "util/logging_p.h"
 #include "util/textutil_p.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,9 +27,6 @@ static const Internal::ProcessorRegistrar<HtmlDocumentProcessor> registration(
 namespace {
 
 using OwnedHtmlDocument = Internal::OwnedPtr<HtmlDocument>;
-
-// Decoding a larger image costs more than any ticket image is worth.
-constexpr qint64 MaximumImagePixels = 25'000'000;
 
 // Takes over a parsed document as the node's owned content, or deletes it when it holds no
 // elements below its root.
@@ -91,23 +86,11 @@ QByteArray pngFromDataUrl(const QString &url)
     return QByteArray::fromPercentEncoding(QStringView(url).mid(comma + 1).toUtf8());
 }
 
-bool hasAcceptableImageSize(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer).size();
-    return size.isValid() && qint64(size.width()) * size.height() <= MaximumImagePixels;
-}
-
+// The image processor checks the size the image's header states before it decodes anything.
 void appendDataUrlImage(ExtractorDocumentNode &node, const ExtractorDocumentNodeFactory &factory, const QString &url)
 {
     const QByteArray payload = pngFromDataUrl(url);
     if (payload.isEmpty()) {
-        return;
-    }
-    if (!hasAcceptableImageSize(payload)) {
-        qCDebug(generalLogCategory) << "Skipping data URL image of unreadable or excessive size";
         return;
     }
     auto child = factory.createNode(payload, {}, u"image/png");
@@ -333,7 +316,7 @@ ExtractorDocumentNode HtmlDocumentProcessor::nodeFromContent(const QVariant &con
 void HtmlDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
     const HtmlDocument *document = documentOf(node);
-    if (!document) {
+    if (!document || !engine) {
         return;
     }
     const ExtractorDocumentNodeFactory &factory = *engine->documentNodeFactory();
