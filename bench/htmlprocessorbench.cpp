@@ -54,4 +54,40 @@ static void extractHtmlMailBody(benchmark::State &state)
 }
 BENCHMARK(extractHtmlMailBody)->Unit(benchmark::kMillisecond);
 
+// The same body as the HTML part of a multipart e-mail, Base64-encoded as mailers send it,
+// beside a plain-text part.
+static QByteArray bookingMail()
+{
+    QByteArray mail = "From: Aurora Skyways <bookings@example.com>\n"
+                      "To: Ada Lindqvist <ada.lindqvist@example.org>\n"
+                      "Subject: Your trip to Munich\n"
+                      "Date: Mon, 15 Feb 2027 10:12:00 +0100\n"
+                      "MIME-Version: 1.0\n"
+                      "Content-Type: multipart/alternative; boundary=\"alternative\"\n\n"
+                      "--alternative\n"
+                      "Content-Type: text/plain; charset=utf-8\n\n"
+                      "Your trip to Munich: flights and hotel are booked.\n\n"
+                      "--alternative\n"
+                      "Content-Type: text/html; charset=utf-8\n"
+                      "Content-Transfer-Encoding: base64\n\n";
+    const QByteArray encoded = bookingMailBody().toBase64();
+    for (int i = 0; i < encoded.size(); i += 76) {
+        mail += encoded.mid(i, 76) + '\n';
+    }
+    mail += "\n--alternative--\n";
+    return mail;
+}
+
+static void extractHtmlMail(benchmark::State &state)
+{
+    const QByteArray mail = bookingMail();
+    ExtractorEngine engine;
+    for (auto _ : state) {
+        engine.setData(mail);
+        benchmark::DoNotOptimize(engine.extract());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * mail.size());
+}
+BENCHMARK(extractHtmlMail)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();
