@@ -130,6 +130,40 @@ private Q_SLOTS:
             QStringLiteral("123"));
     }
 
+    // Booking e-mails in the usual markup style: a hotel as JSON-LD, flights as microdata.
+    void testHtmlEmail_data()
+    {
+        QTest::addColumn<QString>("eml");
+        QTest::addColumn<QStringList>("reservations");
+        QTest::newRow("flight and hotel") << QStringLiteral(TRIVARO_TEST_DATA_DIR "/html/booking-mail.eml")
+                                          << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"),
+                                                 QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
+        QTest::newRow("README sample, with a logo by Content-ID")
+            << QStringLiteral(TRIVARO_TEST_DATA_DIR "/../../examples/booking-mail.eml")
+            << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"), QStringLiteral("FlightReservation QX7ZPB 4716"),
+                   QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
+    }
+    void testHtmlEmail()
+    {
+        QFETCH(QString, eml);
+        const auto run = runExtractor({ eml });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QStringList reservations;
+        for (const auto &value : QJsonDocument::fromJson(run.output).array()) {
+            const auto reservation = value.toObject();
+            const auto reservationFor = reservation.value(QLatin1String("reservationFor")).toObject();
+            const QString detail = reservationFor.contains(QLatin1String("flightNumber"))
+                ? reservationFor.value(QLatin1String("flightNumber")).toString()
+                : reservationFor.value(QLatin1String("name")).toString();
+            reservations.push_back(reservation.value(QLatin1String("@type")).toString() + QLatin1Char(' ')
+                + reservation.value(QLatin1String("reservationNumber")).toString() + QLatin1Char(' ') + detail);
+            QCOMPARE(reservation.value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2027-02-15T10:12:00+01:00"));
+        }
+        reservations.sort();
+        QTEST(reservations, "reservations");
+    }
+
     void testPlainText()
     {
         const auto run = runExtractor({ dataFile("booking.txt") });
