@@ -165,6 +165,14 @@ private Q_SLOTS:
             QVERIFY(!node.content().value<Internal::OwnedPtr<HtmlDocument>>());
         }
         QCOMPARE(lent->root().recursiveContent(), QStringLiteral("Booking"));
+
+        // Another node's owned document is only lent to the new node: it is released once.
+        {
+            const auto owner = m_factory.createNode(QByteArray("<p>Shared</p>"), {}, u"text/html");
+            const auto borrower = m_factory.createNode(owner.content(), u"text/html");
+            QCOMPARE(borrower.content().value<HtmlDocument *>(), owner.content().value<HtmlDocument *>());
+            QVERIFY(!borrower.content().value<Internal::OwnedPtr<HtmlDocument>>());
+        }
     }
 
     void testContentForScript()

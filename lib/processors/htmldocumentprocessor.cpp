@@ -310,6 +310,12 @@ ExtractorDocumentNode HtmlDocumentProcessor::nodeFromContent(const QVariant &con
     if (content.userType() == QMetaType::QString) {
         return nodeFromDocument(HtmlDocument::fromString(content.toString()));
     }
+    // A document given here is only lent, even when it comes owned by another node.
+    if (auto *document = content.value<HtmlDocument *>()) {
+        ExtractorDocumentNode node;
+        node.setContent(QVariant::fromValue(document));
+        return node;
+    }
     return ExtractorDocumentProcessor::nodeFromContent(content);
 }
 
