@@ -4,6 +4,8 @@
 #include "knowledgedbdata_p.h"
 #include "wordtokenizer.h"
 
+#include "util/textutil_p.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -101,18 +103,10 @@ void keepNarrower(std::vector<IataCode> &result, std::vector<IataCode> &&alterna
     }
 }
 
-bool isUpperCaseLetter(QChar c)
-{
-    if (c.unicode() < 128) {
-        return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-    }
-    return c.category() == QChar::Letter_Uppercase;
-}
-
 // A word printed as an airport code: three upper-case letters.
 bool looksLikeCode(const QString &word)
 {
-    return word.size() == 3 && std::all_of(word.begin(), word.end(), isUpperCaseLetter);
+    return word.size() == 3 && std::all_of(word.begin(), word.end(), TextUtil::isUpperCaseLetter);
 }
 
 // The code that the name spells out literally, when all its code-like words agree on it; 0 otherwise.

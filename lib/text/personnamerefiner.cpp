@@ -18,11 +18,6 @@ constexpr QLatin1String honorifics[] = {
     QLatin1String("MS"),
 };
 
-QChar baseCharacter(QChar c)
-{
-    return c.decompositionTag() == QChar::Canonical ? c.decomposition().at(0) : c;
-}
-
 // "é" matches a barcode's "E", but not a differently accented "è".
 bool agrees(QChar textChar, QChar nameChar)
 {
@@ -31,15 +26,7 @@ bool agrees(QChar textChar, QChar nameChar)
     if (t == n) {
         return true;
     }
-    return t.decompositionTag() != n.decompositionTag() && baseCharacter(t) == baseCharacter(n);
-}
-
-bool isLetter(QChar c)
-{
-    if (c.unicode() < 128) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-    }
-    return c.isLetter();
+    return t.decompositionTag() != n.decompositionTag() && TextUtil::baseCharacter(t) == TextUtil::baseCharacter(n);
 }
 
 // Length of the stretch of @p text from @p start that spells @p name, or -1.
@@ -150,7 +137,7 @@ QString PersonNameRefiner::bestSpelling(QStringView text, const QString &name)
             continue;
         }
         const int end = start + length;
-        if ((start > 0 && isLetter(text[start - 1])) || (end < text.size() && isLetter(text[end]))) {
+        if ((start > 0 && TextUtil::isLetter(text[start - 1])) || (end < text.size() && TextUtil::isLetter(text[end]))) {
             continue;
         }
         const auto stretch = text.mid(start, length).trimmed();

@@ -243,7 +243,7 @@ QString LocationUtil::withoutDiacritics(const QString &text)
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        result.append(c.decompositionTag() == QChar::Canonical ? c.decomposition().at(0) : c);
+        result.append(TextUtil::baseCharacter(c));
     }
     return result;
 }
@@ -266,14 +266,6 @@ bool LocationUtil::isEqualIgnoringSpaceAndCase(QStringView lhs, QStringView rhs)
     }
 }
 
-static bool isLetter(QChar c)
-{
-    if (c.unicode() < 128) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-    }
-    return c.isLetter();
-}
-
 bool LocationUtil::isLocationPrefixMatch(QStringView lhs, QStringView rhs)
 {
     const auto length = std::min(lhs.size(), rhs.size());
@@ -282,7 +274,7 @@ bool LocationUtil::isLocationPrefixMatch(QStringView lhs, QStringView rhs)
         if (lhs[i].toCaseFolded() != rhs[i].toCaseFolded()) {
             return nonLetterSeen;
         }
-        nonLetterSeen |= !isLetter(lhs[i]);
+        nonLetterSeen |= !TextUtil::isLetter(lhs[i]);
     }
     return true;
 }

@@ -10,8 +10,7 @@
 
 namespace Trivaro::TextUtil {
 
-// Letters below 128 are exactly A-Z and a-z; above that the Unicode properties decide.
-static bool isLetter(QChar c)
+bool isLetter(QChar c)
 {
     if (c.unicode() < 128) {
         return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
@@ -19,7 +18,7 @@ static bool isLetter(QChar c)
     return c.isLetter();
 }
 
-static bool isUpperCaseLetter(QChar c)
+bool isUpperCaseLetter(QChar c)
 {
     if (c.unicode() < 128) {
         return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
@@ -27,13 +26,9 @@ static bool isUpperCaseLetter(QChar c)
     return c.category() == QChar::Letter_Uppercase;
 }
 
-static void appendBaseCharacter(QString &out, QChar c)
+QChar baseCharacter(QChar c)
 {
-    if (c.decompositionTag() == QChar::Canonical) {
-        out.append(c.decomposition().at(0));
-    } else {
-        out.append(c);
-    }
+    return c.decompositionTag() == QChar::Canonical ? c.decomposition().at(0) : c;
 }
 
 QString foldForComparison(QStringView text)
@@ -50,7 +45,7 @@ QString foldForComparison(QStringView text)
             }
             continue;
         }
-        appendBaseCharacter(result, c);
+        result.append(baseCharacter(c));
     }
     return result;
 }
@@ -89,7 +84,7 @@ QString expandUmlauts(QStringView text)
         if (it != std::end(umlautExpansions) && it->umlaut == c.unicode()) {
             result.append(QLatin1String(it->expansion));
         } else {
-            appendBaseCharacter(result, c);
+            result.append(baseCharacter(c));
         }
     }
     return result;

@@ -12,6 +12,13 @@ namespace Trivaro {
 /// Texts are handled as UTF-16 code units; surrogate pairs are not combined.
 namespace TextUtil {
 
+/// A letter: A-Z and a-z below 128, the Unicode letter property above.
+TRIVARO_EXPORT bool isLetter(QChar c);
+/// An upper-case letter: A-Z below 128, the Unicode upper-case category above.
+TRIVARO_EXPORT bool isUpperCaseLetter(QChar c);
+/// @p c without its diacritic: the first character of a canonical decomposition, else @p c.
+TRIVARO_EXPORT QChar baseCharacter(QChar c);
+
 /// Case folded, with Latin diacritics removed and Latin compatibility forms (ligatures) expanded.
 TRIVARO_EXPORT QString foldForComparison(QStringView text);
 /// Lower-case umlauts written as two letters ("ü" as "ue"), other diacritics removed.
