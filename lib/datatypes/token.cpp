@@ -1,5 +1,7 @@
 #include "token.h"
 
+#include "util/latin1literal_p.h"
+
 #include <QByteArray>
 
 namespace Trivaro::Token {
@@ -12,14 +14,14 @@ struct TypePrefix {
 
 // The stems without a colon match both the text and the binary form.
 constexpr TypePrefix typePrefixes[] = {
-    {QLatin1String("qrcode"), QRCode},
-    {QLatin1String("aztec"), AztecCode},
-    {QLatin1String("barcode128:"), Code128},
-    {QLatin1String("datamatrix:"), DataMatrix},
-    {QLatin1String("pdf417"), PDF417},
-    {QLatin1String("code39:"), Code39},
-    {QLatin1String("ean13:"), EAN13},
-    {QLatin1String("http"), Url},
+    {latin1Literal("qrcode"), QRCode},
+    {latin1Literal("aztec"), AztecCode},
+    {latin1Literal("barcode128:"), Code128},
+    {latin1Literal("datamatrix:"), DataMatrix},
+    {latin1Literal("pdf417"), PDF417},
+    {latin1Literal("code39:"), Code39},
+    {latin1Literal("ean13:"), EAN13},
+    {latin1Literal("http"), Url},
 };
 
 struct DataPrefix {
@@ -28,16 +30,16 @@ struct DataPrefix {
 };
 
 constexpr DataPrefix dataPrefixes[] = {
-    {QLatin1String("qrcode:"), false},
-    {QLatin1String("qrcodebin:"), true},
-    {QLatin1String("azteccode:"), false},
-    {QLatin1String("aztecbin:"), true},
-    {QLatin1String("barcode128:"), false},
-    {QLatin1String("datamatrix:"), false},
-    {QLatin1String("pdf417:"), false},
-    {QLatin1String("pdf417bin:"), true},
-    {QLatin1String("ean13:"), false},
-    {QLatin1String("code39:"), false},
+    {latin1Literal("qrcode:"), false},
+    {latin1Literal("qrcodebin:"), true},
+    {latin1Literal("azteccode:"), false},
+    {latin1Literal("aztecbin:"), true},
+    {latin1Literal("barcode128:"), false},
+    {latin1Literal("datamatrix:"), false},
+    {latin1Literal("pdf417:"), false},
+    {latin1Literal("pdf417bin:"), true},
+    {latin1Literal("ean13:"), false},
+    {latin1Literal("code39:"), false},
 };
 }
 

@@ -1,6 +1,7 @@
 #include "personnamerefiner_p.h"
 
 #include "datatypes/person.h"
+#include "util/latin1literal_p.h"
 #include "util/textutil_p.h"
 
 #include <QLatin1String>
@@ -12,10 +13,10 @@ namespace Trivaro {
 namespace {
 
 constexpr QLatin1String honorifics[] = {
-    QLatin1String("DR"),
-    QLatin1String("MR"),
-    QLatin1String("MRS"),
-    QLatin1String("MS"),
+    latin1Literal("DR"),
+    latin1Literal("MR"),
+    latin1Literal("MRS"),
+    latin1Literal("MS"),
 };
 
 // "é" matches a barcode's "E", but not a differently accented "è".
