@@ -11,6 +11,8 @@ namespace Trivaro {
 enum : int {
     OrderBlockCountOffset = 2,
     OrderBlocksOffset = 3,
+    // Two bytes that are not read stand between the order blocks and the S-blocks.
+    SubBlocksGap = 2,
 };
 
 static constexpr Internal::VendorSubBlockFormat subBlockFormat {
@@ -193,7 +195,7 @@ QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const
 
 int Vendor0080BLBlock::subblockOffset(const Uic9183Block &block)
 {
-    return OrderBlocksOffset + std::max(orderBlockCountOf(block), 0) * orderBlockSize(block.version()) + 2;
+    return OrderBlocksOffset + std::max(orderBlockCountOf(block), 0) * orderBlockSize(block.version()) + SubBlocksGap;
 }
 
 }
