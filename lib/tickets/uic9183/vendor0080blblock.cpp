@@ -16,7 +16,7 @@ enum : int {
 };
 
 static constexpr Internal::VendorSubBlockFormat subBlockFormat {
-    'S', 3, 4,
+    'S', 3, 4, // the marker 'S', a three-character id, four size digits
     "0080BL S-block too small",
     "0080BL invalid S-block header",
     "0080BL invalid S-block size",

@@ -5,7 +5,7 @@
 namespace Trivaro {
 
 static constexpr Internal::VendorSubBlockFormat subBlockFormat {
-    '\0', 2, 3,
+    '\0', 2, 3, // no marker, a two-character id, three size digits
     "1154UT sub-block too small",
     nullptr,
     "1154UT invalid sub-block size",
