@@ -19,9 +19,6 @@ using namespace Trivaro;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
-    // The leg sections are returned by invocable methods only, so nothing else makes their types known by name.
-    qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
-    qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
     return 0;
 }
 
