@@ -28,7 +28,8 @@ public:
     /// Called for every value reached.
     std::function<void(const QVariant &value)> onValue;
     /// Values nest through lists and CHOICE variants; hostile data must not deepen the stack without end.
-    int maximumDepth = 64;
+    /// Deep enough for the 32 levels of FCB routes, each a gadget and a list.
+    int maximumDepth = 128;
 
     void walk(const QVariant &value, int depth = 0) const
     {
