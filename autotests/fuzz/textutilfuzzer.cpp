@@ -16,6 +16,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrlQuery>
+
+#include <cstdlib>
 
 using namespace Trivaro;
 
@@ -52,7 +55,12 @@ static void fuzzLocation(const QString &lhs, const QString &rhs, const QString &
     Place place;
     place.setName(lhs);
     place.setAddress(address);
-    (void)LocationUtil::geoUri(QVariant::fromValue(place));
+    // Whatever the address holds must survive the encoding of the query.
+    const QString query = QUrlQuery(LocationUtil::geoUri(QVariant::fromValue(place))).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+    const QString formatted = LocationUtil::toContactAddress(address).formatted(Contacts::AddressFormatStyle::GeoUriQuery);
+    if (formatted.isValidUtf16() && query != formatted) {
+        std::abort();
+    }
     Place other;
     other.setName(rhs);
     (void)LocationUtil::isSameLocation(QVariant::fromValue(place), QVariant::fromValue(other), LocationUtil::SameCity);
