@@ -16,6 +16,9 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Trivaro;
 using namespace Trivaro::KnowledgeDb;
 
@@ -37,8 +40,12 @@ static void lookUpStation(const QString &code)
     (void)stationForAmtrakStationCode(AmtrakStationCode(code));
     (void)stationForViaRailStationCode(ViaRailStationCode(code));
     (void)stationForUkRailwayStationCode(UkRailwayStationCode(code));
-    (void)FiveAlphaId(code).toString();
-    (void)VRStationCode(code).toString();
+    // A code that parses reads back as written.
+    const auto roundTrips = [&code](auto id) { return !id.isValid() || id.toString() == code; };
+    if (!roundTrips(FiveAlphaId(code)) || !roundTrips(VRStationCode(code)) || !roundTrips(IataCode(code))
+        || !roundTrips(ViaRailStationCode(code))) {
+        std::abort();
+    }
 }
 
 static void fuzzText(const QString &input)
@@ -50,7 +57,10 @@ static void fuzzText(const QString &input)
     (void)normalizeNameFragment(name);
     (void)iataCodeForUniqueFragment(name);
     (void)iataCodesFromNameFragments(f);
-    (void)iataCodesFromName(name);
+    const auto codes = iataCodesFromName(name);
+    if (!std::is_sorted(codes.begin(), codes.end()) || std::adjacent_find(codes.begin(), codes.end()) != codes.end()) {
+        std::abort();
+    }
 
     lookUpStation(name);
     lookUpStation(name.mid(name.indexOf(QLatin1Char(':')) + 1));
