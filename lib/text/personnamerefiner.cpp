@@ -59,8 +59,8 @@ constexpr const char *fullGivenNameTemplates[] = {
     R"((?:^|\s)%2, (%1\w+)(?:$|\s))",
 };
 
-// Every position of the text is compared with the whole name; longer texts are no person's
-// name, and would make that quadratic over a page of text.
+// Every position of the text is compared with the whole name: longer names are none, and
+// would make that quadratic over a page of text.
 constexpr int maximumNameLength = 128;
 
 // Boarding-pass barcodes have 20 characters for family name, "/" and given name, cutting long given names.

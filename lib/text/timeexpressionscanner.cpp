@@ -82,8 +82,8 @@ int monthNumber(QStringView month)
     return 0;
 }
 
-// Matching a view copies it and checks its UTF-16 on every call, which made scanning a long
-// text with many hits quadratic; one copy is checked once instead.
+// Matching a view copies it and checks its UTF-16 on every call, quadratic over a long text
+// with many hits; so the text is copied and checked once.
 QRegularExpression::MatchOptions subjectCheckOption(const QString &subject)
 {
     return subject.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
@@ -198,7 +198,7 @@ void TimeExpressionScanner::scanDates(const QString &text)
 void TimeExpressionScanner::mergeDatesWithTimes()
 {
     std::stable_sort(m_hits.begin(), m_hits.end(), [](const auto &lhs, const auto &rhs) { return lhs.start < rhs.start; });
-    // Compacted in place: removing each merged time from the vector made many date-times quadratic.
+    // Compacted in one pass: removing each merged time from the middle is quadratic in the hits.
     int kept = 0;
     for (int i = 0; i < m_hits.size(); ++i, ++kept) {
         auto hit = std::move(m_hits[i]);
