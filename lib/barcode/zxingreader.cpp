@@ -118,7 +118,9 @@ Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure)
 
     ZXing::DecodeHints hints;
     hints.setFormats(toFormats(types));
-    hints.setIsPure(pure);
+    // This version's pure-barcode reader of PDF417 writes before the start of its code-word
+    // buffer on some images, so PDF417 codes are always located by the detector.
+    hints.setIsPure(pure && !(types & BarcodeDecoder::PDF417));
     hints.setMaxNumberOfSymbols(1);
 
     const bool direct = zxingFormat(image.format()) != ZXing::ImageFormat::None;
