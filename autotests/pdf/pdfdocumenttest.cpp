@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -237,6 +238,7 @@ private Q_SLOTS:
         QTest::newRow("A4 rotated 270") << a4 << QRectF() << 270 << 297 << 209;
         QTest::newRow("crop box") << a4 << QRectF(100, 100, 300, 400) << 0 << 105 << 141;
         QTest::newRow("crop box rotated") << a4 << QRectF(100, 100, 300, 400) << 90 << 141 << 105;
+        QTest::newRow("wider than an int of millimetres") << QRectF(0, 0, 1e30, 842) << QRectF() << 0 << std::numeric_limits<int>::max() << 297;
     }
     void testPageSize()
     {
