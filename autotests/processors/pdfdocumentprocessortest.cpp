@@ -275,7 +275,8 @@ private Q_SLOTS:
     void testStretchedImage()
     {
         const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
-        const auto squashed = code.scaled(code.width(), code.height() / 2);
+        // One pixel per module across (the writer draws four): too narrow to be read as stored.
+        const auto squashed = code.scaled(code.width() / 4, code.height());
         QVERIFY(m_decoder.decodeString(squashed, BarcodeDecoder::QRCode).isEmpty());
 
         PdfWriter writer;

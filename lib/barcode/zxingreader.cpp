@@ -118,9 +118,11 @@ Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure)
 
     ZXing::DecodeHints hints;
     hints.setFormats(toFormats(types));
-    // This version's pure-barcode reader of PDF417 writes before the start of its code-word
-    // buffer on some images, so PDF417 codes are always located by the detector.
-    hints.setIsPure(pure && !(types & BarcodeDecoder::PDF417));
+    // The pure-barcode readers of this version are unsafe on hostile images: PDF417's writes
+    // before the start of its code-word buffer, QR's fails an assertion that aborts the process.
+    // The detectors find codes that fill the image as well, so the assumption is not passed on.
+    Q_UNUSED(pure)
+    hints.setIsPure(false);
     hints.setMaxNumberOfSymbols(1);
 
     const bool direct = zxingFormat(image.format()) != ZXing::ImageFormat::None;
