@@ -416,6 +416,24 @@ private Q_SLOTS:
         QCOMPARE(document->page(0).image(5).width(), 0);
     }
 
+    // A page tree may claim more pages than it holds; only those it holds are pages.
+    void testOverstatedPageCount()
+    {
+        PdfWriter writer;
+        for (const QByteArray text : {"first", "second"}) {
+            PdfWriter::Page page;
+            page.content = PdfWriter::textContent(50, 700, 12, text);
+            writer.addPage(page);
+        }
+        QByteArray data = writer.toByteArray();
+        QVERIFY(data.contains("/Count 2 "));
+        data.replace("/Count 2 ", "/Count 7 ");
+        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 2);
+        QCOMPARE(document->text(), QStringLiteral("firstsecond"));
+    }
+
     void testRasterImages_data()
     {
         QTest::addColumn<PdfWriter::Image>("image");
