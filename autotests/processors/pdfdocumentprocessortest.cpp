@@ -345,6 +345,25 @@ private Q_SLOTS:
         }
     }
 
+    // A vector barcode alone on a page is no scan: it gets its one node, scanned at once.
+    void testVectorCodeAlone_data()
+    {
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::newRow("default") << false;
+        QTest::newRow("thorough image scan") << true;
+    }
+    void testVectorCodeAlone()
+    {
+        QFETCH(bool, thoroughImageScan);
+        const auto code = BarcodeWriter::textModules(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.content = PdfWriter::modulesContent(code.dark, code.width, code.height, QTransform(4, 0, 0, 4, 100, 400));
+        writer.addPage(page);
+        const auto node = expanded(writer.toByteArray(), thoroughImageScan);
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[internal/qimage[text/plain],text/plain]"));
+    }
+
     void testDocumentWithoutPages()
     {
         const auto node = expanded(PdfWriter().toByteArray());
