@@ -6,6 +6,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/ZXVersion.h>
 
+#include <algorithm>
+
 namespace Trivaro::ZxingReader {
 
 namespace {
@@ -113,6 +115,12 @@ Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure)
 {
     Symbol symbol;
     if (image.isNull() || !(types & BarcodeDecoder::Any)) {
+        return symbol;
+    }
+    // The detectors of this version take time quadratic in the longer side of an image (the
+    // data-matrix edge tracer spent a minute on a 28 x 402937 image); no code needs such a side.
+    constexpr int maximumSide = 16384;
+    if (std::max(image.width(), image.height()) > maximumSide) {
         return symbol;
     }
 
