@@ -8,6 +8,7 @@
 #include "engine/processorregistrar_p.h"
 
 #include "support/jsonfixture.h"
+#include "support/treeprocessor.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -24,26 +25,15 @@ QJsonObject thing(const QString &name)
 }
 }
 
-// "7root|8child|8child": a node for the part before the first "|" whose children are made from
-// the other parts; it finds a Thing named after its part without the leading digit.
-class TreeProcessor : public ExtractorDocumentProcessor
+// "7root|8child|8child": finds a Thing named after its part before the first "|", without the
+// leading digit, and counts the expansions.
+class TreeProcessor : public Test::TreeProcessor
 {
 public:
-    bool canHandle(const QByteArray &data, QStringView) const override { return data.startsWith('7'); }
-    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override
-    {
-        ExtractorDocumentNode node;
-        node.setContent(QString::fromUtf8(data));
-        return node;
-    }
     void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override
     {
         ++expandCount;
-        const auto parts = node.content().toString().split(QLatin1Char('|'));
-        for (int i = 1; i < parts.size(); ++i) {
-            auto child = engine->documentNodeFactory()->createNode(parts.at(i).toUtf8());
-            node.appendChild(child);
-        }
+        Test::TreeProcessor::expand(node, engine);
     }
     void addOwnResults(ExtractorDocumentNode &node, const ExtractorEngine *) const override
     {
@@ -52,12 +42,7 @@ public:
 };
 
 // "8name": a leaf that finds a Thing of that name.
-class LeafProcessor : public TreeProcessor
-{
-public:
-    bool canHandle(const QByteArray &data, QStringView) const override { return data.startsWith('8'); }
-    void expand(ExtractorDocumentNode &, const ExtractorEngine *) const override { }
-};
+using LeafProcessor = Test::LeafProcessor<TreeProcessor>;
 
 static const Internal::ProcessorRegistrar<TreeProcessor> treeRegistration(QStringLiteral("application/x-trivaro-test-tree"));
 static const Internal::ProcessorRegistrar<LeafProcessor> leafRegistration(QStringLiteral("application/x-trivaro-test-leaf"));

@@ -10,6 +10,7 @@
 #include "support/jsonfixture.h"
 #include "support/messagecapture.h"
 #include "support/testresourcebundle.h"
+#include "support/treeprocessor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,25 +25,14 @@ namespace {
 QVector<ExtractorEngine::Hints> expandHints;
 }
 
-// "7root|8a|8b": a node for the part before the first "|" with a child for each other part.
-class TreeProcessor : public ExtractorDocumentProcessor
+// "7root|8a|8b", recording the engine's hints at each expansion; filters match the node's text.
+class TreeProcessor : public Test::TreeProcessor
 {
 public:
-    bool canHandle(const QByteArray &data, QStringView) const override { return data.startsWith('7'); }
-    ExtractorDocumentNode nodeFromData(const QByteArray &data) const override
-    {
-        ExtractorDocumentNode node;
-        node.setContent(QString::fromUtf8(data));
-        return node;
-    }
     void expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const override
     {
         expandHints.push_back(engine->hints());
-        const auto parts = node.content().toString().split(QLatin1Char('|'));
-        for (int i = 1; i < parts.size(); ++i) {
-            auto child = engine->documentNodeFactory()->createNode(parts.at(i).toUtf8());
-            node.appendChild(child);
-        }
+        Test::TreeProcessor::expand(node, engine);
     }
     bool matches(const ExtractorFilter &filter, const ExtractorDocumentNode &node) const override
     {
@@ -51,12 +41,7 @@ public:
 };
 
 // "8name": a leaf.
-class LeafProcessor : public TreeProcessor
-{
-public:
-    bool canHandle(const QByteArray &data, QStringView) const override { return data.startsWith('8'); }
-    void expand(ExtractorDocumentNode &, const ExtractorEngine *) const override { }
-};
+using LeafProcessor = Test::LeafProcessor<TreeProcessor>;
 
 // Content that is an object of the caller's, handed to scripts the way document processors do.
 class ObjectProcessor : public ExtractorDocumentProcessor

@@ -3,6 +3,7 @@
 #include "tickets/era/ssbv2ticket.h"
 #include "tickets/era/ssbv3ticket.h"
 
+#include "support/damageddata.h"
 #include "support/messagecapture.h"
 
 #include <QMetaEnum>
@@ -503,15 +504,7 @@ private Q_SLOTS:
             if (version == 2) {
                 writer.write(29, 7, 0).write(36, 7, 0);
             }
-            const auto data = writer.data();
-            for (int size = 0; size <= data.size(); ++size) {
-                readAll(SSBTicketReader::read(data.left(size)));
-            }
-            for (int bit = 0; bit < data.size() * 8; ++bit) {
-                auto flipped = data;
-                flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (0x80 >> (bit % 8)));
-                readAll(SSBTicketReader::read(flipped));
-            }
+            Test::forEachDamagedCopy(writer.data(), [](const QByteArray &data) { readAll(SSBTicketReader::read(data)); });
         }
     }
 

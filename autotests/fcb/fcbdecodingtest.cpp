@@ -34,15 +34,6 @@ Decoded<T> decode(const BitWriter &bits)
     return result;
 }
 
-// A presence map of @p width bits in which the mapped fields at @p positions (counted from
-// the first optional or default field) are present.
-void writePresence(BitWriter &bits, int width, const QList<int> &positions)
-{
-    for (int i = 0; i < width; ++i) {
-        bits.writeBit(positions.contains(i));
-    }
-}
-
 void writeIA5(BitWriter &bits, const QByteArray &text)
 {
     bits.writeLengthDeterminant(text.size()).writeIA5Characters(text);

@@ -1,5 +1,6 @@
 #include "fcbtestutil.h"
 
+#include "support/bitwriter.h"
 #include "support/uic9183builder.h"
 #include "tickets/asn1/bitview_p.h"
 #include "tickets/asn1/uperdecoder_p.h"
@@ -61,6 +62,13 @@ Decoded Test::FcbTestUtil::decodeAs(const QByteArray &typeName, const QByteArray
 QByteArrayList Test::FcbTestUtil::structureNames()
 {
     return decoders().keys();
+}
+
+void Test::FcbTestUtil::writePresence(BitWriter &bits, int width, const QList<int> &positions)
+{
+    for (int i = 0; i < width; ++i) {
+        bits.writeBit(positions.contains(i));
+    }
 }
 
 Fcb::UicRailTicketData Test::FcbTestUtil::decodeRecord(const QByteArray &content, int version)

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace Trivaro::Test {
+class BitWriter;
+}
+
 namespace Trivaro::Test::FcbTestUtil {
 
 /// What decoding one structure from a bit string leaves behind.
@@ -18,6 +22,10 @@ struct Decoded {
 Decoded decodeAs(const QByteArray &typeName, const QByteArray &data);
 /// The full names of all FCB structures.
 QByteArrayList structureNames();
+
+/// A presence map of @p width bits in which the mapped fields at @p positions (counted from
+/// the first optional or default field) are present.
+void writePresence(BitWriter &bits, int width, const QList<int> &positions);
 
 /// Decodes @p content as the content of a U_FLEX record of @p version.
 Fcb::UicRailTicketData decodeRecord(const QByteArray &content, int version = 13);

@@ -23,13 +23,6 @@ namespace {
 
 using Field = std::optional<int>;
 
-void writePresence(BitWriter &bits, int width, const QList<int> &positions)
-{
-    for (int i = 0; i < width; ++i) {
-        bits.writeBit(positions.contains(i));
-    }
-}
-
 template <typename T>
 T decodeBits(const char *typeName, const BitWriter &bits)
 {

@@ -1,9 +1,9 @@
 #include "platform/mime/mimemessage.h"
 
 #include "support/messagecapture.h"
+#include "support/mimemessages.h"
 #include "support/stderrcapture.h"
 
-#include <QFile>
 #include <QImage>
 #include <QJSEngine>
 #include <QMetaProperty>
@@ -14,45 +14,13 @@
 #include <memory>
 
 using namespace Trivaro;
+using namespace Trivaro::Test::MimeMessages;
 
 Q_DECLARE_METATYPE(Qt::TimeSpec)
-
-static QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(TRIVARO_TEST_DATA_DIR "/mime/") + QLatin1String(name));
-    if (!file.open(QFile::ReadOnly)) {
-        qWarning() << "cannot open fixture" << file.fileName();
-        return {};
-    }
-    return file.readAll();
-}
 
 static std::unique_ptr<MimeMessage> parseFixture(const char *name)
 {
     return std::unique_ptr<MimeMessage>(MimeMessage::fromData(readFixture(name)));
-}
-
-// @p depth multiparts, each the only part of the one around it.
-static QByteArray nestedMultiparts(int depth)
-{
-    QByteArray data = "Subject: nested\nContent-Type: multipart/mixed; boundary=b0\n\n";
-    for (int i = 1; i < depth; ++i) {
-        data
-            += "--b" + QByteArray::number(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n";
-    }
-    data += "--b" + QByteArray::number(depth - 1) + "\n\nleaf\n";
-    return data;
-}
-
-// The message chain: @p depth messages, each attached as the only part of the one around it.
-static QByteArray nestedMessages(int depth)
-{
-    QByteArray data;
-    for (int i = 0; i < depth; ++i) {
-        data += "Subject: level " + QByteArray::number(i) + "\nContent-Type: message/rfc822\n\n";
-    }
-    data += "Subject: innermost\n\nInnermost body\n";
-    return data;
 }
 
 class MimeMessageTest : public QObject

@@ -42,6 +42,14 @@ private Q_SLOTS:
         QTest::newRow("only a terminal") << QStringLiteral(" T1") << QString(QLatin1String("")) << QStringLiteral("1");
         QTest::newRow("no terminal") << QStringLiteral("Zürich") << QStringLiteral("Zürich") << QString();
         QTest::newRow("empty") << QString() << QString() << QString();
+
+        // Names from hostile documents.
+        const QString repeated = QStringLiteral(" T1").repeated(85);
+        QTest::newRow("at the limit") << QString(QLatin1Char('X') + repeated) << QStringLiteral("X") << QStringLiteral("1");
+        QTest::newRow("beyond the limit") << QString(QLatin1String("XX") + repeated) << QString(QLatin1String("XX") + repeated)
+                                          << QString();
+        const QString unclosed = QStringLiteral("(terminal a").repeated(100000);
+        QTest::newRow("long unclosed parentheses") << unclosed << unclosed << QString();
     }
     void testSplitTerminal()
     {
@@ -52,28 +60,6 @@ private Q_SLOTS:
         QCOMPARE(splitName, name);
         QCOMPARE(splitTerminal, terminal);
         QCOMPARE(splitTerminal.isNull(), terminal.isNull());
-    }
-
-    void testSplitTerminalHostileName_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("terminal");
-        const QString repeated = QStringLiteral(" T1").repeated(85);
-        QTest::newRow("at the limit") << QString(QLatin1Char('X') + repeated) << QStringLiteral("X") << QStringLiteral("1");
-        QTest::newRow("beyond the limit") << QString(QLatin1String("XX") + repeated) << QString(QLatin1String("XX") + repeated)
-                                          << QString();
-        const QString unclosed = QStringLiteral("(terminal a").repeated(100000);
-        QTest::newRow("long unclosed parentheses") << unclosed << unclosed << QString();
-    }
-    void testSplitTerminalHostileName()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, name);
-        QFETCH(QString, terminal);
-        const auto [splitName, splitTerminal] = ExtractorUtil::splitTerminal(text);
-        QCOMPARE(splitName, name);
-        QCOMPARE(splitTerminal, terminal);
     }
 
     void testExtractTerminals_data()

@@ -14,6 +14,7 @@
 #include "util/extractorvalidator.h"
 
 #include "support/messagecapture.h"
+#include "support/pngwriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,8 +26,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTest>
-
-#include <zlib.h>
 
 using namespace Trivaro;
 
@@ -45,33 +44,11 @@ static QByteArray smallImage(const char *format)
     return buffer.data();
 }
 
-static QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    QByteArray chunk;
-    const quint32 length = data.size();
-    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
-    const QByteArray body = QByteArray(type, 4) + data;
-    chunk += body;
-    const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
-    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
-    return chunk;
-}
-
 // A valid, white one-bit PNG that compresses to a few kilobytes whatever its dimensions.
 static QByteArray blankPng(quint32 width, quint32 height)
 {
-    QByteArray header;
-    for (const quint32 value : { width, height }) {
-        header.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
-    }
-    header.append(char(1)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
     const QByteArray rows(int(height * (1 + (width + 7) / 8)), '\xff');
-    QByteArray compressed(int(compressBound(uLong(rows.size()))), Qt::Uninitialized);
-    auto compressedSize = uLongf(compressed.size());
-    compress(reinterpret_cast<Bytef *>(compressed.data()), &compressedSize, reinterpret_cast<const Bytef *>(rows.constData()),
-        uLong(rows.size()));
-    compressed.truncate(int(compressedSize));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+    return Test::PngWriter::png(width, height, 1, 0, rows);
 }
 
 static QString compactJson(const QJsonArray &array)

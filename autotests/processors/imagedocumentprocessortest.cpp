@@ -7,6 +7,7 @@
 #include "support/barcodewriter.h"
 #include "support/messagecapture.h"
 #include "support/mimedatabase.h"
+#include "support/pngwriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,11 +16,6 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTest>
-#include <QtEndian>
-
-#include <cstring>
-
-#include <zlib.h>
 
 using namespace Trivaro;
 using namespace Trivaro::Test;
@@ -37,29 +33,10 @@ QByteArray toPng(const QImage &image)
     return data;
 }
 
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian(quint32(data.size()), chunk.data());
-    const QByteArray body = type + data;
-    QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), body.size())), crc.data());
-    return chunk + body + crc;
-}
-
-// A PNG file that declares a grey image of the given size and holds the pixels of one row at most.
+// A PNG file that declares an 8-bit grey image of the given size and holds the pixels of one row at most.
 QByteArray pngWithoutPixels(quint32 width, quint32 height)
 {
-    QByteArray header(13, '\0');
-    qToBigEndian(width, header.data());
-    qToBigEndian(height, header.data() + 4);
-    header[8] = 8; // bits of grey per pixel
-    const QByteArray row(1 + 16, '\0');
-    QByteArray compressed(64, '\0');
-    uLongf compressedSize = compressed.size();
-    compress(reinterpret_cast<Bytef *>(compressed.data()), &compressedSize, reinterpret_cast<const Bytef *>(row.constData()), row.size());
-    compressed.resize(int(compressedSize));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+    return PngWriter::png(width, height, 8, 0, QByteArray(1 + 16, '\0'));
 }
 
 // @p code centred on a white image of @p size.

@@ -6,8 +6,8 @@
 #include "platform/mime/mimemessage.h"
 
 #include "support/messagecapture.h"
+#include "support/mimemessages.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace Trivaro;
+using namespace Trivaro::Test::MimeMessages;
 
 // Sorts before every processor of the library, so it claims whatever the part walk hands to
 // probing, and keeps the bytes with the file name they came with.
@@ -39,16 +40,6 @@ public:
 private:
     mutable QString m_fileName;
 };
-
-static QByteArray readFixture(const QString &name)
-{
-    QFile file(QStringLiteral(TRIVARO_TEST_DATA_DIR "/mime/") + name);
-    if (!file.open(QFile::ReadOnly)) {
-        qWarning() << "cannot open fixture" << file.fileName();
-        return {};
-    }
-    return file.readAll();
-}
 
 // The text a text or HTML node was made from.
 static QString textOf(const ExtractorDocumentNode &node)
@@ -92,29 +83,6 @@ static ExtractorDocumentNode nodeAt(const ExtractorDocumentNode &node, const QSt
         current = children.at(i);
     }
     return current;
-}
-
-// @p depth multiparts, each the only part of the one around it.
-static QByteArray nestedMultiparts(int depth)
-{
-    QByteArray data = "Subject: nested\nContent-Type: multipart/mixed; boundary=b0\n\n";
-    for (int i = 1; i < depth; ++i) {
-        data
-            += "--b" + QByteArray::number(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\n\n";
-    }
-    data += "--b" + QByteArray::number(depth - 1) + "\n\nleaf\n";
-    return data;
-}
-
-// @p depth messages, each attached as the only part of the one around it.
-static QByteArray nestedMessages(int depth)
-{
-    QByteArray data;
-    for (int i = 0; i < depth; ++i) {
-        data += "Subject: level " + QByteArray::number(i) + "\nContent-Type: message/rfc822\n\n";
-    }
-    data += "Subject: innermost\n\nInnermost body\n";
-    return data;
 }
 
 static const QByteArray relatedSinglePart = "Subject: one related part\n"

@@ -2,23 +2,14 @@
 #include "engine/extractorengine.h"
 
 #include "support/mimedatabase.h"
+#include "support/mimemessages.h"
 #include "support/pdfwriter.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
 using namespace Trivaro;
-
-static QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(TRIVARO_TEST_DATA_DIR "/mime/") + QLatin1String(name));
-    if (!file.open(QFile::ReadOnly)) {
-        qWarning() << "cannot open fixture" << file.fileName();
-        return {};
-    }
-    return file.readAll();
-}
+using Trivaro::Test::MimeMessages::readFixture;
 
 // "reservation number@modifiedTime" per result.
 static QStringList stamps(const QJsonArray &results)

@@ -1,6 +1,7 @@
 #include "vdvtestpki.h"
 
 #include "support/berwriter.h"
+#include "support/damageddata.h"
 #include "support/messagecapture.h"
 #include "support/testresourcebundle.h"
 
@@ -459,14 +460,7 @@ private Q_SLOTS:
             ticket.trailer().version();
             ticket.commonTransactionData().transactionDateTime();
         };
-        for (int size = 0; size < original.size(); ++size) {
-            check(original.left(size));
-        }
-        for (int bit = 0; bit < original.size() * 8; ++bit) {
-            QByteArray data = original;
-            data[bit / 8] = char(data[bit / 8] ^ (1 << (bit % 8)));
-            check(data);
-        }
+        forEachDamagedCopy(original, check);
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
     }
 
@@ -485,14 +479,7 @@ private Q_SLOTS:
             ticket.commonTransactionData().locationOrganizationNumber();
             ticket.productSpecificTransactionData().contentSize();
         };
-        for (int size = 0; size < original.size(); ++size) {
-            check(original.left(size));
-        }
-        for (int bit = 0; bit < original.size() * 8; ++bit) {
-            QByteArray data = original;
-            data[bit / 8] = char(data[bit / 8] ^ (1 << (bit % 8)));
-            check(data);
-        }
+        forEachDamagedCopy(original, check);
     }
 };
 

@@ -22,11 +22,16 @@ public:
 constexpr int MinimumDataSize = 5;
 constexpr int MaximumDataSize = 10'000'000;
 
+static void assignProcessor(ExtractorDocumentNode &node, const ProcessorRegistry::Entry &entry)
+{
+    node.setMimeType(entry.mimeType);
+    node.setProcessor(entry.processor);
+}
+
 static ExtractorDocumentNode createNodeWith(const ProcessorRegistry::Entry &entry, const QByteArray &data)
 {
     auto node = entry.processor->nodeFromData(data);
-    node.setMimeType(entry.mimeType);
-    node.setProcessor(entry.processor);
+    assignProcessor(node, entry);
     return node;
 }
 
@@ -40,8 +45,7 @@ static ExtractorDocumentNode probe(
         }
         auto node = entry.processor->nodeFromData(data);
         if (!node.content().isNull()) {
-            node.setMimeType(entry.mimeType);
-            node.setProcessor(entry.processor);
+            assignProcessor(node, entry);
             return node;
         }
     }
@@ -100,8 +104,7 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(const QVariant &c
         return {};
     }
     auto node = entry->processor->nodeFromContent(content);
-    node.setMimeType(entry->mimeType);
-    node.setProcessor(entry->processor);
+    assignProcessor(node, *entry);
     return node;
 }
 

@@ -1,29 +1,14 @@
 #include "bytearray_p.h"
 
 #include "jsapi/bitarray_p.h"
+#include "platform/codecs/zlibinflater_p.h"
 #include "tickets/protobuf/protobufstreamreader.h"
 #include "tickets/rsp6/rsp6decoder.h"
 #include "util/logging_p.h"
 
-#include <zlib.h>
-
-#include <memory>
-
 using namespace Trivaro;
 
 namespace {
-
-struct InflateStreamDeleter {
-    void operator()(z_stream *stream) const
-    {
-        inflateEnd(stream);
-        delete stream;
-    }
-};
-using InflateStream = std::unique_ptr<z_stream, InflateStreamDeleter>;
-
-// The window bits that make zlib detect a zlib or a gzip header by itself.
-constexpr int detectHeaderWindowBits = MAX_WBITS + 32;
 
 QByteArray upToFirstNul(const QByteArray &input)
 {
@@ -40,32 +25,20 @@ JsApi::ByteArray::~ByteArray() = default;
 
 QVariant JsApi::ByteArray::inflate(const QByteArray &input) const
 {
-    auto rawStream = new z_stream {};
-    if (inflateInit2(rawStream, detectHeaderWindowBits) != Z_OK) {
-        qCWarning(generalLogCategory) << "zlib decompression failed " << rawStream->msg << input.size();
-        delete rawStream;
+    Codecs::ZlibInflater inflater(input.constData(), input.size(), Codecs::ZlibInflater::Header::ZlibOrGzip);
+    if (!inflater.isValid()) {
+        qCWarning(generalLogCategory) << "zlib decompression failed " << inflater.errorText() << input.size();
         return {};
     }
-    InflateStream stream(rawStream);
-
-    QByteArray output(maximumInflatedSize, Qt::Uninitialized);
-    stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
-    stream->avail_in = static_cast<uInt>(input.size());
-    stream->next_out = reinterpret_cast<Bytef *>(output.data());
-    stream->avail_out = static_cast<uInt>(output.size());
-    const int result = ::inflate(stream.get(), Z_NO_FLUSH);
-    if (result != Z_OK && result != Z_STREAM_END) {
-        qCWarning(generalLogCategory) << "zlib decompression failed " << (stream->msg ? stream->msg : zError(result)) << stream->avail_in;
+    const QByteArray output = inflater.inflate(maximumInflatedSize);
+    if (!inflater.isValid()) {
+        qCWarning(generalLogCategory) << "zlib decompression failed " << inflater.errorText() << inflater.remainingInput();
         return {};
     }
-    output.truncate(maximumInflatedSize - static_cast<int>(stream->avail_out));
-
-    if (result == Z_OK && stream->avail_out == 0) {
-        // A full buffer may hold all there is; one more byte of room tells.
-        char probe;
-        stream->next_out = reinterpret_cast<Bytef *>(&probe);
-        stream->avail_out = 1;
-        if (::inflate(stream.get(), Z_NO_FLUSH) == Z_OK && stream->avail_out == 0) {
+    // A full buffer may hold all there is; one more byte of room tells.
+    if (!inflater.atEnd() && output.size() == maximumInflatedSize) {
+        const QByteArray probe = inflater.inflate(1);
+        if (inflater.isValid() && !inflater.atEnd() && probe.size() == 1) {
             qCWarning(generalLogCategory) << "zlib decompression output cut at" << maximumInflatedSize << "bytes";
         }
     }

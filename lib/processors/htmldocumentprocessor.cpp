@@ -49,11 +49,14 @@ HtmlDocument *documentOf(const ExtractorDocumentNode &node)
     return node.content().value<HtmlDocument *>();
 }
 
-// Calls @p visit for every element from @p root on, depth-first in document order.
-// Iterative, so as not to rely on the parser's limit on the nesting depth.
+// Calls @p visit for the elements from @p root on, depth-first in document order, skipping the
+// children of those for which it returns false. Iterative, so as not to rely on the parser's
+// limit on the nesting depth.
 template <typename Visitor> void forEachElement(const HtmlElement &root, Visitor visit)
 {
-    visit(root);
+    if (!visit(root)) {
+        return;
+    }
     std::vector<HtmlElement> pending { root.firstChild() };
     while (!pending.empty()) {
         const HtmlElement element = pending.back();
@@ -62,8 +65,9 @@ template <typename Visitor> void forEachElement(const HtmlElement &root, Visitor
             continue;
         }
         pending.back() = element.nextSibling();
-        visit(element);
-        pending.push_back(element.firstChild());
+        if (visit(element)) {
+            pending.push_back(element.firstChild());
+        }
     }
 }
 
@@ -260,8 +264,7 @@ void collectMicrodataItem(const HtmlElement &element, const QString &itemType, Q
 QJsonArray collectStructuredData(const HtmlElement &root)
 {
     QJsonArray result;
-    // Returns whether the children are still to be visited.
-    const auto visit = [&result](const HtmlElement &element) {
+    forEachElement(root, [&result](const HtmlElement &element) {
         if (isJsonLdScript(element)) {
             parseLdJsonTolerant(element.content().toUtf8(), result);
             return false;
@@ -272,23 +275,7 @@ QJsonArray collectStructuredData(const HtmlElement &root)
             return false;
         }
         return true;
-    };
-
-    if (!visit(root)) {
-        return result;
-    }
-    std::vector<HtmlElement> pending { root.firstChild() };
-    while (!pending.empty()) {
-        const HtmlElement element = pending.back();
-        if (element.isNull()) {
-            pending.pop_back();
-            continue;
-        }
-        pending.back() = element.nextSibling();
-        if (visit(element)) {
-            pending.push_back(element.firstChild());
-        }
-    }
+    });
     return result;
 }
 
@@ -329,13 +316,13 @@ void HtmlDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorE
     const HtmlElement root = document->root();
     if (!root.isNull()) {
         forEachElement(root, [&](const HtmlElement &element) {
-            if (element.name() != QLatin1String("img")) {
-                return;
+            if (element.name() == QLatin1String("img")) {
+                const QString source = element.attribute(QStringLiteral("src"));
+                if (source.startsWith(QLatin1String("data:"))) {
+                    appendDataUrlImage(node, factory, source);
+                }
             }
-            const QString source = element.attribute(QStringLiteral("src"));
-            if (source.startsWith(QLatin1String("data:"))) {
-                appendDataUrlImage(node, factory, source);
-            }
+            return true;
         });
     }
     auto text = factory.createNode(root.recursiveContent(), u"text/plain");

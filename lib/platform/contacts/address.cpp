@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Trivaro::Contacts {
 
 bool Address::isEmpty() const

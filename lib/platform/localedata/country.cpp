@@ -9,6 +9,8 @@ namespace Trivaro::LocaleData {
 
 namespace {
 constexpr int countryRowSize = 8;
+constexpr int alpha3RowSize = 5;
+constexpr int nameRowSize = 6;
 
 // Upper-case ASCII letters (and, where allowed, digits) of a code; false for anything else.
 bool toCodeBytes(QStringView code, unsigned char *out, bool digitsAllowed)
@@ -68,7 +70,7 @@ Country Country::fromAlpha3(QStringView code, const Tables &tables)
     if (code.size() != 3 || !toCodeBytes(code, key, false)) {
         return {};
     }
-    const Internal::RowTable index(tables.countryAlpha3, 5);
+    const Internal::RowTable index(tables.countryAlpha3, alpha3RowSize);
     const int row = index.lowerBound([&key](const unsigned char *r) { return std::memcmp(r, key, 3) < 0; });
     if (row >= index.rowCount() || std::memcmp(index.row(row), key, 3) != 0) {
         return {};
@@ -86,7 +88,7 @@ Country Country::fromName(QStringView name, const Tables &tables)
     if (key.isEmpty()) {
         return {};
     }
-    const Internal::RowTable index(tables.countryNames, 6);
+    const Internal::RowTable index(tables.countryNames, nameRowSize);
     const auto nameOf = [&tables](const unsigned char *r, std::size_t *size) -> const unsigned char * {
         const std::size_t offset = Internal::readUInt24LE(r);
         const std::size_t length = r[3];

@@ -16,6 +16,8 @@ extern TRIVARO_EXPORT const Internal::ByteSpan localedata_zonemap;
 
 namespace Trivaro::LocaleData {
 
+static constexpr int zoneRowSize = 4;
+
 const Tables &Tables::builtIn()
 {
     static const Tables tables{
@@ -34,12 +36,12 @@ const Tables &Tables::builtIn()
 
 int Tables::zoneCount() const
 {
-    return Internal::RowTable(zones, 4).rowCount();
+    return Internal::RowTable(zones, zoneRowSize).rowCount();
 }
 
 const char *Tables::zoneId(int number) const
 {
-    const Internal::RowTable table(zones, 4);
+    const Internal::RowTable table(zones, zoneRowSize);
     if (number < 1 || number > table.rowCount()) {
         return nullptr;
     }
@@ -75,7 +77,7 @@ int Tables::zoneNumber(const char *id) const
 
 const unsigned char *Tables::zoneCountry(int number) const
 {
-    const Internal::RowTable table(zones, 4);
+    const Internal::RowTable table(zones, zoneRowSize);
     if (number < 1 || number > table.rowCount()) {
         return nullptr;
     }

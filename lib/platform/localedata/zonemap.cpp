@@ -8,8 +8,13 @@ namespace Trivaro::LocaleData {
 
 namespace {
 constexpr uint32_t uniformTile = 0x80000000u;
+constexpr uint32_t zoneNumberMask = 0xfff;
+constexpr int headerSize = 4;
+constexpr int tileEntrySize = 4;
 constexpr int maxDepth = 16;
 constexpr int escapeNibble = 15;
+// Leaf nibbles 1 to 14 name palette entries.
+constexpr int maxPaletteSize = escapeNibble - 1;
 
 class NibbleReader
 {
@@ -78,7 +83,7 @@ int cellIndex(double value, double minimum, double extent, int depth)
 
 ZoneMap::ZoneMap(Internal::ByteSpan bytes)
 {
-    if (bytes.size < 4) {
+    if (bytes.size < headerSize) {
         return;
     }
     const int tileDepth = bytes.data[0];
@@ -86,14 +91,14 @@ ZoneMap::ZoneMap(Internal::ByteSpan bytes)
     if (tileDepth > fineDepth || fineDepth > maxDepth) {
         return;
     }
-    const uint64_t tileBytes = (uint64_t(1) << (2 * tileDepth)) * 4;
-    if (4 + tileBytes > bytes.size) {
+    const uint64_t tileBytes = (uint64_t(1) << (2 * tileDepth)) * tileEntrySize;
+    if (headerSize + tileBytes > bytes.size) {
         return;
     }
     m_bytes = bytes;
     m_tileDepth = tileDepth;
     m_fineDepth = fineDepth;
-    m_stream = {bytes.data + 4 + tileBytes, bytes.size - 4 - std::size_t(tileBytes)};
+    m_stream = {bytes.data + headerSize + tileBytes, bytes.size - headerSize - std::size_t(tileBytes)};
 }
 
 int ZoneMap::zoneAt(float latitude, float longitude) const
@@ -105,15 +110,15 @@ int ZoneMap::zoneAt(float latitude, float longitude) const
     const int y = cellIndex(latitude, -90.0, 180.0, m_fineDepth);
     const int shift = m_fineDepth - m_tileDepth;
     const uint64_t tile = (uint64_t(y >> shift) << m_tileDepth) + uint64_t(x >> shift);
-    const uint32_t entry = Internal::readUInt32LE(m_bytes.data + 4 + tile * 4);
+    const uint32_t entry = Internal::readUInt32LE(m_bytes.data + headerSize + tile * tileEntrySize);
     if (entry & uniformTile) {
-        return int(entry & 0xfff);
+        return int(entry & zoneNumberMask);
     }
 
     NibbleReader reader(m_stream, entry);
-    int palette[14];
+    int palette[maxPaletteSize];
     const int paletteSize = reader.next();
-    if (paletteSize > 14) {
+    if (paletteSize > maxPaletteSize) {
         return 0;
     }
     for (int i = 0; i < paletteSize; ++i) {

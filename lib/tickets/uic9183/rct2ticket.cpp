@@ -82,6 +82,10 @@ QDateTime Rct2TicketPrivate::journeyTime(int row, int dateColumn, int timeColumn
     // Day and month are read in a leap year, so that 29 February survives until the real year is known.
     QDate dayAndMonth;
     for (const auto format : {"dd.MM", "dd/MM", "dd-MM"}) {
+        // Parsing a date is costly, and cannot succeed without the format's separator.
+        if (!dateText.contains(QLatin1Char(format[2]))) {
+            continue;
+        }
         dayAndMonth = QDate::fromString(dateText + QLatin1String(" 2000"), QLatin1String(format) + QLatin1String(" yyyy"));
         if (dayAndMonth.isValid()) {
             break;

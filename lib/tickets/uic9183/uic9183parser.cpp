@@ -2,13 +2,10 @@
 
 #include "uic9183block.h"
 #include "uic9183header.h"
+#include "platform/codecs/zlibinflater_p.h"
 #include "util/logging_p.h"
 
 #include <QSharedData>
-
-#include <zlib.h>
-
-#include <memory>
 
 namespace Trivaro {
 
@@ -21,43 +18,18 @@ public:
 
 enum : int { MaximumPayloadSize = 4096 };
 
-namespace {
-struct InflateStreamDeleter {
-    void operator()(z_stream *stream) const
-    {
-        inflateEnd(stream);
-        delete stream;
-    }
-};
-using InflateStream = std::unique_ptr<z_stream, InflateStreamDeleter>;
-}
-
 // One inflate call into a fixed buffer: records beyond 4096 bytes are cut off.
 static QByteArray inflatePayload(const QByteArray &data, int offset)
 {
-    auto *rawStream = new z_stream{};
-    if (inflateInit(rawStream) != Z_OK) {
-        qCWarning(generalLogCategory) << "UIC 918.3 payload zlib decompression failed" << rawStream->msg;
-        delete rawStream;
+    Codecs::ZlibInflater inflater(data.constData() + offset, data.size() - offset, Codecs::ZlibInflater::Header::Zlib);
+    const QByteArray payload = inflater.inflate(MaximumPayloadSize);
+    if (!inflater.isValid()) {
+        qCWarning(generalLogCategory) << "UIC 918.3 payload zlib decompression failed" << inflater.errorText();
         return {};
     }
-    InflateStream stream(rawStream);
-
-    QByteArray payload(MaximumPayloadSize, Qt::Uninitialized);
-    stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData() + offset));
-    stream->avail_in = uInt(data.size() - offset);
-    stream->next_out = reinterpret_cast<Bytef *>(payload.data());
-    stream->avail_out = uInt(payload.size());
-
-    const int result = inflate(stream.get(), Z_NO_FLUSH);
-    if (result != Z_OK && result != Z_STREAM_END) {
-        qCWarning(generalLogCategory) << "UIC 918.3 payload zlib decompression failed" << (stream->msg ? stream->msg : zError(result));
-        return {};
-    }
-    if (result == Z_OK && stream->avail_out == 0 && stream->avail_in > 0) {
+    if (!inflater.atEnd() && payload.size() == MaximumPayloadSize && inflater.remainingInput() > 0) {
         qCWarning(generalLogCategory) << "UIC 918.3 payload exceeds" << int(MaximumPayloadSize) << "bytes, records beyond are cut off";
     }
-    payload.resize(int(stream->total_out));
     return payload;
 }
 

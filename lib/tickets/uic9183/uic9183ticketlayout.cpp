@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace Trivaro {
 
@@ -41,6 +42,12 @@ Uic9183TicketLayoutField::Uic9183TicketLayoutField(const Uic9183Block &block, in
     }
     m_block = block;
     m_offset = offset;
+    m_row = Uic9183Utils::readAsciiEncodedNumber(block, offset, 2);
+    m_column = Uic9183Utils::readAsciiEncodedNumber(block, offset + 2, 2);
+    m_height = Uic9183Utils::readAsciiEncodedNumber(block, offset + 4, 2);
+    m_width = Uic9183Utils::readAsciiEncodedNumber(block, offset + 6, 2);
+    m_format = Uic9183Utils::readAsciiEncodedNumber(block, offset + 8, 1);
+    m_size = textSize;
 }
 
 bool Uic9183TicketLayoutField::isNull() const
@@ -50,37 +57,37 @@ bool Uic9183TicketLayoutField::isNull() const
 
 int Uic9183TicketLayoutField::row() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset, 2);
+    return m_row;
 }
 
 int Uic9183TicketLayoutField::column() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + 2, 2);
+    return m_column;
 }
 
 int Uic9183TicketLayoutField::height() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + 4, 2);
+    return m_height;
 }
 
 int Uic9183TicketLayoutField::width() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + 6, 2);
+    return m_width;
 }
 
 int Uic9183TicketLayoutField::format() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + 8, 1);
+    return m_format;
 }
 
 int Uic9183TicketLayoutField::size() const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + 9, 4);
+    return m_size;
 }
 
 QString Uic9183TicketLayoutField::text() const
 {
-    return Uic9183Utils::readUtf8String(m_block, m_offset + FieldHeaderSize, size());
+    return Uic9183Utils::readUtf8String(m_block, m_offset + FieldHeaderSize, m_size);
 }
 
 Uic9183TicketLayoutField Uic9183TicketLayoutField::next() const
@@ -88,7 +95,7 @@ Uic9183TicketLayoutField Uic9183TicketLayoutField::next() const
     if (isNull()) {
         return {};
     }
-    const int nextOffset = m_offset + FieldHeaderSize + size();
+    const int nextOffset = m_offset + FieldHeaderSize + m_size;
     const int remaining = m_block.contentSize() - nextOffset;
     // Every candidate keeps at least one byte beyond a field header.
     for (int candidate = nextOffset; candidate < nextOffset + remaining - FieldHeaderSize; ++candidate) {
@@ -135,6 +142,8 @@ class Uic9183TicketLayoutPrivate : public QSharedData
 {
 public:
     Uic9183Block block;
+    // Read once: every text query walks all fields, and an RCT2 ticket makes dozens of queries.
+    QVector<Uic9183TicketLayoutField> fields;
 };
 
 Uic9183TicketLayout::Uic9183TicketLayout()
@@ -146,6 +155,9 @@ Uic9183TicketLayout::Uic9183TicketLayout(const Uic9183Block &block)
     : d(new Uic9183TicketLayoutPrivate)
 {
     d->block = block;
+    for (auto field = firstField(); !field.isNull(); field = field.next()) {
+        d->fields.push_back(field);
+    }
 }
 
 Uic9183TicketLayout::Uic9183TicketLayout(const Uic9183TicketLayout &other) = default;
@@ -166,7 +178,7 @@ QSize Uic9183TicketLayout::size() const
 {
     int width = 0;
     int height = 0;
-    for (auto field = firstField(); !field.isNull(); field = field.next()) {
+    for (const auto &field : std::as_const(d->fields)) {
         width = std::max(width, field.column() + field.width());
         height = std::max(height, field.row() + effectiveHeight(field));
     }
@@ -188,7 +200,7 @@ QString Uic9183TicketLayout::text(int row, int column, int width, int height) co
         lines.push_back(QString());
     }
 
-    for (auto field = firstField(); !field.isNull(); field = field.next()) {
+    for (const auto &field : std::as_const(d->fields)) {
         if (!overlaps(field, row, column, width, height)) {
             continue;
         }
@@ -218,7 +230,7 @@ QString Uic9183TicketLayout::text(int row, int column, int width, int height) co
 QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::fields(int row, int column, int width, int height) const
 {
     QVector<Uic9183TicketLayoutField> result;
-    for (auto field = firstField(); !field.isNull(); field = field.next()) {
+    for (const auto &field : std::as_const(d->fields)) {
         if (overlaps(field, row, column, width, height)) {
             result.push_back(field);
         }
@@ -229,7 +241,7 @@ QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::fields(int row, int colum
 QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::containedFields(int row, int column, int width, int height) const
 {
     QVector<Uic9183TicketLayoutField> result;
-    for (auto field = firstField(); !field.isNull(); field = field.next()) {
+    for (const auto &field : std::as_const(d->fields)) {
         if (isContainedIn(field, row, column, width, height)) {
             result.push_back(field);
         }

@@ -46,6 +46,13 @@ public:
 private:
     Uic9183Block m_block;
     int m_offset = 0;
+    // The header's numbers, read once.
+    int m_row = 0;
+    int m_column = 0;
+    int m_height = 0;
+    int m_width = 0;
+    int m_format = 0;
+    int m_size = 0;
 };
 
 /// The U_TLAY record: the printed ticket as text fields on a grid.

@@ -1,30 +1,31 @@
 #include "vendor0080blblock.h"
 
 #include "uic9183utils.h"
+#include "vendorsubblock_p.h"
 #include "util/logging_p.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Trivaro {
 
 enum : int {
     OrderBlockCountOffset = 2,
     OrderBlocksOffset = 3,
-    SubBlockHeaderSize = 8,
-    SubBlockIdSize = 3,
-    SubBlockSizeOffset = 4,
-    SubBlockSizeDigits = 4,
+    // Two bytes that are not read stand between the order blocks and the S-blocks.
+    SubBlocksGap = 2,
 };
 
-static bool isDigits(const char *data, int length)
+static constexpr Internal::VendorSubBlockFormat subBlockFormat {
+    'S', 3, 4, // the marker 'S', a three-character id, four size digits
+    "0080BL S-block too small",
+    "0080BL invalid S-block header",
+    "0080BL invalid S-block size",
+    "0080BL S-block size exceeds 0080BL block size",
+};
+
+static bool isDigit(char c)
 {
-    for (int i = 0; i < length; ++i) {
-        if (data[i] < '0' || data[i] > '9') {
-            return false;
-        }
-    }
-    return true;
+    return c >= '0' && c <= '9';
 }
 
 static int orderBlockSize(int version)
@@ -41,7 +42,7 @@ static int orderBlockSize(int version)
 // The one-digit count; -1 when the record has none.
 static int orderBlockCountOf(const Uic9183Block &block)
 {
-    if (block.contentSize() <= OrderBlockCountOffset || !isDigits(block.content() + OrderBlockCountOffset, 1)) {
+    if (block.contentSize() <= OrderBlockCountOffset || !isDigit(block.content()[OrderBlockCountOffset])) {
         return -1;
     }
     return block.content()[OrderBlockCountOffset] - '0';
@@ -96,30 +97,10 @@ Vendor0080BLSubBlock::Vendor0080BLSubBlock() = default;
 
 Vendor0080BLSubBlock::Vendor0080BLSubBlock(const Uic9183Block &block, int offset)
 {
-    if (block.isNull()) {
-        return;
+    if (subBlockFormat.startsAt(block, offset)) {
+        m_block = block;
+        m_offset = offset;
     }
-    if (offset < 0 || block.contentSize() < qint64(offset) + SubBlockHeaderSize) {
-        qCWarning(generalLogCategory) << "0080BL S-block too small";
-        return;
-    }
-    const char *header = block.content() + offset;
-    if (*header != 'S') {
-        qCWarning(generalLogCategory) << "0080BL invalid S-block header";
-        return;
-    }
-    // A size that is not a number would give a negative or wrong length.
-    if (!isDigits(header + SubBlockSizeOffset, SubBlockSizeDigits)) {
-        qCWarning(generalLogCategory) << "0080BL invalid S-block size";
-        return;
-    }
-    const int contentSize = Uic9183Utils::readAsciiEncodedNumber(block, offset + SubBlockSizeOffset, SubBlockSizeDigits);
-    if (block.contentSize() < qint64(offset) + SubBlockHeaderSize + contentSize) {
-        qCWarning(generalLogCategory) << "0080BL S-block size exceeds 0080BL block size";
-        return;
-    }
-    m_block = block;
-    m_offset = offset;
 }
 
 bool Vendor0080BLSubBlock::isNull() const
@@ -129,22 +110,22 @@ bool Vendor0080BLSubBlock::isNull() const
 
 const char *Vendor0080BLSubBlock::id() const
 {
-    return isNull() ? nullptr : m_block.content() + m_offset + 1;
+    return isNull() ? nullptr : subBlockFormat.id(m_block, m_offset);
 }
 
 const char *Vendor0080BLSubBlock::content() const
 {
-    return isNull() ? nullptr : m_block.content() + m_offset + SubBlockHeaderSize;
+    return isNull() ? nullptr : subBlockFormat.content(m_block, m_offset);
 }
 
 int Vendor0080BLSubBlock::contentSize() const
 {
-    return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + SubBlockSizeOffset, SubBlockSizeDigits);
+    return isNull() ? 0 : subBlockFormat.contentSize(m_block, m_offset);
 }
 
 int Vendor0080BLSubBlock::size() const
 {
-    return isNull() ? 0 : contentSize() + SubBlockHeaderSize;
+    return isNull() ? 0 : subBlockFormat.size(m_block, m_offset);
 }
 
 Vendor0080BLSubBlock Vendor0080BLSubBlock::nextBlock() const
@@ -204,29 +185,17 @@ Vendor0080BLSubBlock Vendor0080BLBlock::firstBlock() const
 
 Vendor0080BLSubBlock Vendor0080BLBlock::findSubBlock(const char *id) const
 {
-    if (!id || qstrnlen(id, SubBlockIdSize) < SubBlockIdSize) {
-        return {};
-    }
-    for (auto subBlock = firstBlock(); !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
-        if (std::memcmp(subBlock.id(), id, SubBlockIdSize) == 0) {
-            return subBlock;
-        }
-    }
-    return {};
+    return subBlockFormat.find(firstBlock(), id);
 }
 
 QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const
 {
-    if (id.size() != SubBlockIdSize || !isValid()) {
-        return {};
-    }
-    const auto subBlock = findSubBlock(id.toLatin1().constData());
-    return subBlock.isNull() ? QVariant() : QVariant::fromValue(subBlock);
+    return subBlockFormat.findVariant(firstBlock(), id);
 }
 
 int Vendor0080BLBlock::subblockOffset(const Uic9183Block &block)
 {
-    return OrderBlocksOffset + std::max(orderBlockCountOf(block), 0) * orderBlockSize(block.version()) + 2;
+    return OrderBlocksOffset + std::max(orderBlockCountOf(block), 0) * orderBlockSize(block.version()) + SubBlocksGap;
 }
 
 }

@@ -1,44 +1,25 @@
 #include "vendor1154utblock.h"
 
-#include "uic9183utils.h"
-#include "util/logging_p.h"
-
-#include <cstring>
+#include "vendorsubblock_p.h"
 
 namespace Trivaro {
 
-enum : int {
-    SubBlockHeaderSize = 5,
-    SubBlockIdSize = 2,
-    SubBlockSizeDigits = 3,
+static constexpr Internal::VendorSubBlockFormat subBlockFormat {
+    '\0', 2, 3, // no marker, a two-character id, three size digits
+    "1154UT sub-block too small",
+    nullptr,
+    "1154UT invalid sub-block size",
+    "1154UT sub-block size exceeds 1154UT block size",
 };
 
 Vendor1154UTSubBlock::Vendor1154UTSubBlock() = default;
 
 Vendor1154UTSubBlock::Vendor1154UTSubBlock(const Uic9183Block &block, int offset)
 {
-    if (block.isNull()) {
-        return;
+    if (subBlockFormat.startsAt(block, offset)) {
+        m_block = block;
+        m_offset = offset;
     }
-    if (offset < 0 || block.contentSize() < qint64(offset) + SubBlockHeaderSize) {
-        qCWarning(generalLogCategory) << "1154UT sub-block too small";
-        return;
-    }
-    // A size that is not a number would give a negative or wrong length.
-    const char *size = block.content() + offset + SubBlockIdSize;
-    for (int i = 0; i < SubBlockSizeDigits; ++i) {
-        if (size[i] < '0' || size[i] > '9') {
-            qCWarning(generalLogCategory) << "1154UT invalid sub-block size";
-            return;
-        }
-    }
-    const int contentSize = Uic9183Utils::readAsciiEncodedNumber(block, offset + SubBlockIdSize, SubBlockSizeDigits);
-    if (block.contentSize() < qint64(offset) + SubBlockHeaderSize + contentSize) {
-        qCWarning(generalLogCategory) << "1154UT sub-block size exceeds 1154UT block size";
-        return;
-    }
-    m_block = block;
-    m_offset = offset;
 }
 
 bool Vendor1154UTSubBlock::isNull() const
@@ -48,22 +29,22 @@ bool Vendor1154UTSubBlock::isNull() const
 
 const char *Vendor1154UTSubBlock::id() const
 {
-    return isNull() ? nullptr : m_block.content() + m_offset;
+    return isNull() ? nullptr : subBlockFormat.id(m_block, m_offset);
 }
 
 const char *Vendor1154UTSubBlock::content() const
 {
-    return isNull() ? nullptr : m_block.content() + m_offset + SubBlockHeaderSize;
+    return isNull() ? nullptr : subBlockFormat.content(m_block, m_offset);
 }
 
 int Vendor1154UTSubBlock::contentSize() const
 {
-    return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_block, m_offset + SubBlockIdSize, SubBlockSizeDigits);
+    return isNull() ? 0 : subBlockFormat.contentSize(m_block, m_offset);
 }
 
 int Vendor1154UTSubBlock::size() const
 {
-    return isNull() ? 0 : contentSize() + SubBlockHeaderSize;
+    return isNull() ? 0 : subBlockFormat.size(m_block, m_offset);
 }
 
 Vendor1154UTSubBlock Vendor1154UTSubBlock::nextBlock() const
@@ -99,24 +80,12 @@ Vendor1154UTSubBlock Vendor1154UTBlock::firstBlock() const
 
 Vendor1154UTSubBlock Vendor1154UTBlock::findSubBlock(const char *id) const
 {
-    if (!id || qstrnlen(id, SubBlockIdSize) < SubBlockIdSize) {
-        return {};
-    }
-    for (auto subBlock = firstBlock(); !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
-        if (std::memcmp(subBlock.id(), id, SubBlockIdSize) == 0) {
-            return subBlock;
-        }
-    }
-    return {};
+    return subBlockFormat.find(firstBlock(), id);
 }
 
 QVariant Vendor1154UTBlock::findSubBlock(const QString &id) const
 {
-    if (id.size() != SubBlockIdSize || !isValid()) {
-        return {};
-    }
-    const auto subBlock = findSubBlock(id.toLatin1().constData());
-    return subBlock.isNull() ? QVariant() : QVariant::fromValue(subBlock);
+    return subBlockFormat.findVariant(firstBlock(), id);
 }
 
 }
