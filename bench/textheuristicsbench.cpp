@@ -40,6 +40,22 @@ static void scanTimeExpressions(benchmark::State &state)
 }
 BENCHMARK(scanTimeExpressions);
 
+// A timetable of many dated departures: the time per line must not grow with the line count.
+static void scanTimetable(benchmark::State &state)
+{
+    QString timetable;
+    for (int i = 0; i < state.range(0); ++i) {
+        timetable += QStringLiteral("12.05.2024 09:15 dep. Frankfurt 10:20 arr. London\n");
+    }
+    TimeExpressionScanner scanner;
+    for (auto _ : state) {
+        scanner.scan(timetable);
+        benchmark::DoNotOptimize(scanner.hits().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(scanTimetable)->Arg(100)->Arg(1000);
+
 static void refinePersonName(benchmark::State &state)
 {
     const QString page = boardingPassPage();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace Trivaro;
@@ -122,6 +123,26 @@ private Q_SLOTS:
         QCOMPARE(decoder.decodeString(image, BarcodeDecoder::Aztec), QStringLiteral("difficult image"));
         BarcodeDecoder thorough;
         QCOMPARE(thorough.decodeString(image, BarcodeDecoder::IgnoreAspectRatio), QStringLiteral("difficult image"));
+    }
+
+    // Even without size limits, a side beyond 16384 pixels is not handed to the barcode library.
+    void testOverlongImage_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("16384 pixels") << 16384 << true;
+        QTest::newRow("16385 pixels") << 16385 << false;
+    }
+    void testOverlongImage()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, decoded);
+        const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("tall"));
+        QImage image(code.width(), height, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, code);
+        BarcodeDecoder decoder;
+        QCOMPARE(decoder.decodeString(image, BarcodeDecoder::IgnoreAspectRatio), decoded ? QStringLiteral("tall") : QString());
     }
 
     void testPlausibleSize_data()

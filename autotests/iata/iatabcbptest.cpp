@@ -1,5 +1,6 @@
 #include "tickets/iata/iatabcbp.h"
 
+#include <QJSEngine>
 #include <QTest>
 
 using namespace Trivaro;
@@ -83,6 +84,18 @@ class IataBcbpTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First, so that no other test has made the section types known before: scripts reach the
+    // legs only through the invocable accessors.
+    void testScriptAccess()
+    {
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("pass"), engine.toScriptValue(QVariant::fromValue(IataBcbp(QString::fromLatin1(twoLegs)))));
+        const auto result = engine.evaluate(QStringLiteral(
+            "pass.repeatedMandatorySection(1).toCityAirportCode + ' ' + pass.repeatedConditionalSection(1).frequenFlyerNumber"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.toString(), QStringLiteral("MUC 992007700000123"));
+    }
+
     void testRecognition_data()
     {
         QTest::addColumn<QString>("text");

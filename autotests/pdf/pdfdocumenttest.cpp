@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -237,6 +238,7 @@ private Q_SLOTS:
         QTest::newRow("A4 rotated 270") << a4 << QRectF() << 270 << 297 << 209;
         QTest::newRow("crop box") << a4 << QRectF(100, 100, 300, 400) << 0 << 105 << 141;
         QTest::newRow("crop box rotated") << a4 << QRectF(100, 100, 300, 400) << 90 << 141 << 105;
+        QTest::newRow("wider than an int of millimetres") << QRectF(0, 0, 1e30, 842) << QRectF() << 0 << std::numeric_limits<int>::max() << 297;
     }
     void testPageSize()
     {
@@ -412,6 +414,24 @@ private Q_SLOTS:
             QVERIFY(outside.image(0).image().isNull());
         }
         QCOMPARE(document->page(0).image(5).width(), 0);
+    }
+
+    // A page tree may claim more pages than it holds; only those it holds are pages.
+    void testOverstatedPageCount()
+    {
+        PdfWriter writer;
+        for (const QByteArray text : {"first", "second"}) {
+            PdfWriter::Page page;
+            page.content = PdfWriter::textContent(50, 700, 12, text);
+            writer.addPage(page);
+        }
+        QByteArray data = writer.toByteArray();
+        QVERIFY(data.contains("/Count 2 "));
+        data.replace("/Count 2 ", "/Count 7 ");
+        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 2);
+        QCOMPARE(document->text(), QStringLiteral("firstsecond"));
     }
 
     void testRasterImages_data()

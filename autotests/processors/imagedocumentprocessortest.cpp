@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Trivaro;
 using namespace Trivaro::Test;
@@ -37,6 +38,62 @@ QByteArray toPng(const QImage &image)
 QByteArray pngWithoutPixels(quint32 width, quint32 height)
 {
     return PngWriter::png(width, height, 8, 0, QByteArray(1 + 16, '\0'));
+}
+
+void appendLittleEndian16(QByteArray &data, int value)
+{
+    data.append(char(value & 0xff));
+    data.append(char((value >> 8) & 0xff));
+}
+
+// A black-and-white GIF with the given logical screen and first frame; the frame's pixels are
+// stored without compression (a clear code before each keeps the code width at 3 bits).
+QByteArray gif(const QSize &screen, const QRect &frame, const QImage &pixels = {})
+{
+    QByteArray data("GIF89a");
+    appendLittleEndian16(data, screen.width());
+    appendLittleEndian16(data, screen.height());
+    data.append(QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9));
+    data.append(QByteArray("\x21\xfe\x02hi\x00", 6)); // a comment before the frame
+    data.append(',');
+    for (const int value : {frame.left(), frame.top(), frame.width(), frame.height()}) {
+        appendLittleEndian16(data, value);
+    }
+    data.append(QByteArray("\x00\x02", 2));
+    QByteArray codes;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        for (bitCount += 3; bitCount >= 8; bitCount -= 8, bits >>= 8) {
+            codes.append(char(bits & 0xff));
+        }
+    };
+    const auto grey = pixels.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+            put(4);
+            put(grey.constScanLine(y)[x] < 128 ? 0 : 1);
+        }
+    }
+    put(5);
+    codes.append(char(bits & 0xff));
+    for (int i = 0; i < codes.size(); i += 255) {
+        const auto block = codes.mid(i, 255);
+        data.append(char(block.size()));
+        data.append(block);
+    }
+    return data + QByteArray("\x00;", 2);
+}
+
+// An icon whose directory states 16 x 16 pixels around an embedded PNG file.
+QByteArray iconAround(const QByteArray &png)
+{
+    QByteArray data("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x01\x00\x20\x00", 14);
+    QByteArray sizeAndOffset(8, '\0');
+    qToLittleEndian(quint32(png.size()), sizeAndOffset.data());
+    qToLittleEndian(quint32(22), sizeAndOffset.data() + 4);
+    return data + sizeAndOffset + png;
 }
 
 // @p code centred on a white image of @p size.
@@ -98,7 +155,37 @@ private Q_SLOTS:
         QTest::newRow("pixels missing") << pngWithoutPixels(200, 100) << false;
         QTest::newRow("20000 x 20000 pixels declared") << pngWithoutPixels(20000, 20000) << true;
         QTest::newRow("50000 x 1000 pixels declared") << pngWithoutPixels(50000, 1000) << true;
+        // The reader states the first frame's size, decoding allocates the logical screen.
+        QTest::newRow("GIF screen of 7000 x 7000 around a small frame") << gif({7000, 7000}, {0, 0, 1, 1}) << true;
+        QTest::newRow("GIF frame placed 7000 x 7000 off a zero screen") << gif({0, 0}, {6999, 6999, 1, 1}) << true;
+        QTest::newRow("icon, whose directory need not state the embedded size") << iconAround(pngWithoutPixels(200, 100)) << true;
     }
+    void testImageFormats_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const auto code = BarcodeWriter::toImage(BarcodeWriter::textModules(BarcodeDecoder::QRCode, QStringLiteral("hello")), 2, 2);
+        QTest::newRow("GIF") << gif(code.size(), QRect(QPoint(0, 0), code.size()), code);
+        for (const char *format : {"BMP", "JPEG", "PGM", "XPM"}) {
+            QByteArray data;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            code.save(&buffer, format);
+            QTest::newRow(format) << data;
+        }
+    }
+    // Formats whose header states the decoded size are read, whatever the MIME type says.
+    void testImageFormats()
+    {
+        QFETCH(QByteArray, data);
+        ExtractorEngine engine;
+        engine.setData(data, {}, u"image/png");
+        engine.extract();
+        const auto root = engine.rootDocumentNode();
+        QCOMPARE(root.mimeType(), QStringLiteral("internal/qimage"));
+        QCOMPARE(root.childNodes().size(), 1);
+        QCOMPARE(root.childNodes().at(0).content().toString(), QStringLiteral("hello"));
+    }
+
     // Oversized images are refused by their declared size, before any pixel is allocated.
     void testRejectedData()
     {

@@ -275,7 +275,8 @@ private Q_SLOTS:
     void testStretchedImage()
     {
         const auto code = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
-        const auto squashed = code.scaled(code.width(), code.height() / 2);
+        // One pixel per module across (the writer draws four): too narrow to be read as stored.
+        const auto squashed = code.scaled(code.width() / 4, code.height());
         QVERIFY(m_decoder.decodeString(squashed, BarcodeDecoder::QRCode).isEmpty());
 
         PdfWriter writer;
@@ -342,6 +343,25 @@ private Q_SLOTS:
             QVERIFY(!image.allGray());
             QCOMPARE(node.childNodes().at(0).location(), QVariant(0));
         }
+    }
+
+    // A vector barcode alone on a page is no scan: it gets its one node, scanned at once.
+    void testVectorCodeAlone_data()
+    {
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::newRow("default") << false;
+        QTest::newRow("thorough image scan") << true;
+    }
+    void testVectorCodeAlone()
+    {
+        QFETCH(bool, thoroughImageScan);
+        const auto code = BarcodeWriter::textModules(BarcodeDecoder::QRCode, QStringLiteral("hello world"));
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.content = PdfWriter::modulesContent(code.dark, code.width, code.height, QTransform(4, 0, 0, 4, 100, 400));
+        writer.addPage(page);
+        const auto node = expanded(writer.toByteArray(), thoroughImageScan);
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[internal/qimage[text/plain],text/plain]"));
     }
 
     void testDocumentWithoutPages()

@@ -65,6 +65,10 @@ private Q_SLOTS:
         QTest::newRow("single character") << QStringLiteral("a J b") << QStringLiteral("j") << QStringLiteral("j");
         QTest::newRow("empty name") << QStringLiteral("Smith") << QString() << QString();
         QTest::newRow("empty text") << QString() << QStringLiteral("SMITH") << QStringLiteral("SMITH");
+        QTest::newRow("longest name") << (QLatin1Char('A') + QString(127, QLatin1Char('a'))) << QString(128, QLatin1Char('A'))
+                                      << (QLatin1Char('A') + QString(127, QLatin1Char('a')));
+        QTest::newRow("longer than a name") << (QLatin1Char('A') + QString(128, QLatin1Char('a')))
+                                            << QString(129, QLatin1Char('A')) << QString(129, QLatin1Char('A'));
     }
     void testBestSpelling()
     {

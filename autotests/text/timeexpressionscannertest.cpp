@@ -107,6 +107,11 @@ private Q_SLOTS:
             << QStringLiteral("12.05.2023 18:30 - 13.05.2023 07:05")
             << QStringList { QStringLiteral("12.05.2023 18:30"), QStringLiteral("13.05.2023 07:05") }
             << QVariantList { dt(2023, 5, 12, 18, 30), dt(2023, 5, 13, 7, 5) };
+        QTest::newRow("merged and plain in turn")
+            << QStringLiteral("12.05.2023 18:30 19:00 13.05.2023 07:05 14.05.2023 08:10 20:00")
+            << QStringList { QStringLiteral("12.05.2023 18:30"), QStringLiteral("19:00"), QStringLiteral("13.05.2023 07:05"),
+                   QStringLiteral("14.05.2023 08:10"), QStringLiteral("20:00") }
+            << QVariantList { dt(2023, 5, 12, 18, 30), t(19, 0), dt(2023, 5, 13, 7, 5), dt(2023, 5, 14, 8, 10), t(20, 0) };
     }
     void testScan()
     {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
@@ -84,6 +85,17 @@ class VendorRecordTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First, so that no earlier test has made the order block type known by accident.
+    void test0080BLScriptAccess()
+    {
+        QJSEngine engine;
+        const Vendor0080BLBlock block(Uic9183Block(blRecord(3, {v3OrderBlock}, sBlocks({{"001", "Flex"}})), 0));
+        engine.globalObject().setProperty(QStringLiteral("block"), engine.toScriptValue(QVariant::fromValue(block)));
+        const auto result = engine.evaluate(QStringLiteral("block.orderBlock(0).serialNumber"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        QCOMPARE(result.toString(), QStringLiteral("0123456789"));
+    }
+
     void test0080BLAcceptance_data()
     {
         QTest::addColumn<QByteArray>("record");

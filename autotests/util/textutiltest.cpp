@@ -123,6 +123,9 @@ private Q_SLOTS:
         QTest::newRow("unknown kept") << QStringLiteral("&bogus; &#xZZ; &#0; &#xD800; & ;") << QStringLiteral("&bogus; &#xZZ; &#0; &#xD800; & ;");
         QTest::newRow("no terminator") << QStringLiteral("a &amp b") << QStringLiteral("a &amp b");
         QTest::newRow("trailing ampersand") << QStringLiteral("a&") << QStringLiteral("a&");
+        QTest::newRow("run of ampersands") << QStringLiteral("&&&amp;&") << QStringLiteral("&&&&");
+        QTest::newRow("longest reference") << QStringLiteral("&#x000000FC;") << QStringLiteral("ü");
+        QTest::newRow("reference too long") << QStringLiteral("&#x0000000FC;") << QStringLiteral("&#x0000000FC;");
     }
     void testResolveEntitiesAndSimplify()
     {

@@ -6,6 +6,8 @@
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/ZXVersion.h>
 
+#include <algorithm>
+
 namespace Trivaro::ZxingReader {
 
 namespace {
@@ -115,10 +117,20 @@ Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure)
     if (image.isNull() || !(types & BarcodeDecoder::Any)) {
         return symbol;
     }
+    // The detectors of this version take time quadratic in the longer side of an image (the
+    // data-matrix edge tracer spent a minute on a 28 x 402937 image); no code needs such a side.
+    constexpr int maximumSide = 16384;
+    if (std::max(image.width(), image.height()) > maximumSide) {
+        return symbol;
+    }
 
     ZXing::DecodeHints hints;
     hints.setFormats(toFormats(types));
-    hints.setIsPure(pure);
+    // The pure-barcode readers of this version are unsafe on hostile images: PDF417's writes
+    // before the start of its code-word buffer, QR's fails an assertion that aborts the process.
+    // The detectors find codes that fill the image as well, so the assumption is not passed on.
+    Q_UNUSED(pure)
+    hints.setIsPure(false);
     hints.setMaxNumberOfSymbols(1);
 
     const bool direct = zxingFormat(image.format()) != ZXing::ImageFormat::None;

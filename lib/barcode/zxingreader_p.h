@@ -23,7 +23,8 @@ struct Symbol {
     QByteArray text;
 };
 
-/// Reads at most one barcode of one of @p types. @p pure assumes the image shows nothing but the code.
+/// Reads at most one barcode of one of @p types. @p pure says the image shows nothing but the
+/// code; this version of the library is not told so (see read()).
 Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure);
 
 /// The version of the barcode-reading library, as "major.minor.patch".

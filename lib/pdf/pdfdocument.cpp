@@ -10,6 +10,7 @@
 #include <PDFDocEncoding.h>
 #include <Stream.h>
 
+#include <algorithm>
 
 using namespace Trivaro;
 
@@ -67,6 +68,24 @@ QDateTime parseDate(const GooString &text)
     return QDateTime(date, time, Qt::UTC);
 }
 
+// The page count is the file's own claim, bounded only by the number of objects its
+// cross-reference declares, which a compressed cross-reference stream makes as large as it
+// likes. Pages are found in page-tree order, so the pages present are counted by bisection.
+int existingPageCount(PDFDoc &doc)
+{
+    int present = 0;
+    int claimed = std::max(0, doc.getNumPages());
+    while (present < claimed) {
+        const int middle = present + (claimed - present + 1) / 2;
+        if (doc.getPage(middle)) {
+            present = middle;
+        } else {
+            claimed = middle - 1;
+        }
+    }
+    return present;
+}
+
 }
 
 PdfDocument::PdfDocument(QObject *parent)
@@ -94,7 +113,7 @@ PdfDocument *PdfDocument::fromData(const QByteArray &data, QObject *parent)
         return nullptr;
     }
 
-    const int pageCount = d->popplerDoc->getNumPages();
+    const int pageCount = existingPageCount(*d->popplerDoc);
     d->pages.reserve(pageCount);
     for (int i = 0; i < pageCount; ++i) {
         auto page = new PdfPagePrivate;

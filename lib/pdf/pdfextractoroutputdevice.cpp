@@ -19,6 +19,9 @@ namespace {
 
 // Larger images cost more to convert than any barcode on a ticket is worth.
 constexpr qint64 maximumImagePixels = 25'000'000;
+// A vector picture holds at most 5400 path elements; a page drawing a hundred times that is
+// artwork, and recording all of it would let a small compressed content stream take gigabytes.
+constexpr qint64 maximumRecordedPathElements = 540'000;
 
 QTransform toTransform(const double *ctm)
 {
@@ -118,7 +121,7 @@ void PdfExtractorOutputDevice::stroke(GfxState *state)
     default: pen.setJoinStyle(Qt::SvgMiterJoin); break;
     }
     pen.setMiterLimit(state->getMiterLimit());
-    if (pen.widthF() == 0.0 || !isBlack(rgb)) {
+    if (pen.widthF() == 0.0 || !isBlack(rgb) || recordedPathElements >= maximumRecordedPathElements) {
         return;
     }
 
@@ -144,6 +147,7 @@ void PdfExtractorOutputDevice::stroke(GfxState *state)
     record.path = path;
     record.pen = pen;
     paths.push_back(record);
+    recordedPathElements += path.elementCount();
 }
 
 void PdfExtractorOutputDevice::fill(GfxState *state)
@@ -162,7 +166,7 @@ void PdfExtractorOutputDevice::recordFill(GfxState *state, Qt::FillRule fillRule
 {
     GfxRGB rgb;
     state->getFillRGB(&rgb);
-    if (!isBlack(rgb)) {
+    if (!isBlack(rgb) || recordedPathElements >= maximumRecordedPathElements) {
         return;
     }
     const auto path = toPainterPath(state->getPath(), fillRule);
@@ -175,6 +179,7 @@ void PdfExtractorOutputDevice::recordFill(GfxState *state, Qt::FillRule fillRule
     record.path = path;
     record.brush = QBrush(toColor(rgb), Qt::SolidPattern);
     paths.push_back(record);
+    recordedPathElements += path.elementCount();
 }
 
 void PdfExtractorOutputDevice::drawImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, const int *maskColors, bool inlineImg)

@@ -54,6 +54,8 @@ public:
     QVector<PdfLink> links;
 
 private:
+    qint64 recordedPathElements = 0;
+
     void recordImage(GfxState *state, Object *ref, int width, int height, GfxImageColorMap *colorMap, bool isMask);
     void recordFill(GfxState *state, Qt::FillRule fillRule);
     void addVectorPicture(const QVector<PdfVectorPicture::PathStroke> &strokes, const QTransform &transform);

@@ -10,6 +10,7 @@
 #include <TextOutputDev.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace Trivaro;
@@ -36,9 +37,14 @@ QRectF toDeviceRect(const QRectF &box, double left, double top, double right, do
                   QPointF(box.left() + box.width() * right, box.top() + box.height() * bottom));
 }
 
+// Page boxes come from the file unchecked: one wider than an int of millimetres is clamped.
 int toMillimetres(double points)
 {
-    return static_cast<int>(points * 25.4 / 72.0);
+    const double millimetres = points * 25.4 / 72.0;
+    if (!(millimetres > 0.0)) {
+        return 0;
+    }
+    return millimetres >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(millimetres);
 }
 
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 using namespace Trivaro;
 
 static const Internal::ProcessorRegistrar<ImageDocumentProcessor> registration(
@@ -18,14 +20,58 @@ static const Internal::ProcessorRegistrar<ImageDocumentProcessor> registration(
 // not choose how much is allocated; a photographed code needs far less.
 constexpr qint64 MaximumImagePixels = 40'000'000;
 
+// GIF decoding allocates the logical screen, or where a side of it is zero the first frame's
+// extent, while the size the reader reports is that of the first frame: the larger of both
+// bounds what is allocated.
+static QSize gifCanvasBound(const QByteArray &data)
+{
+    const auto byteAt = [&data](qint64 offset) { return static_cast<uchar>(data[static_cast<int>(offset)]); };
+    const auto u16At = [&](qint64 offset) { return byteAt(offset) | (byteAt(offset + 1) << 8); };
+    if (data.size() < 13) {
+        return {};
+    }
+    int width = u16At(6);
+    int height = u16At(8);
+    qint64 offset = 13;
+    if (byteAt(10) & 0x80) {
+        offset += 3 * (2 << (byteAt(10) & 0x07));
+    }
+    // Extensions come before the first frame: a label and a chain of sub-blocks each.
+    while (offset + 2 < data.size() && byteAt(offset) == 0x21) {
+        offset += 2;
+        while (offset < data.size() && byteAt(offset) != 0) {
+            offset += byteAt(offset) + 1;
+        }
+        ++offset;
+    }
+    if (offset + 9 < data.size() && byteAt(offset) == 0x2c) {
+        width = std::max(width, u16At(offset + 1) + u16At(offset + 5));
+        height = std::max(height, u16At(offset + 3) + u16At(offset + 7));
+    }
+    return QSize(width, height);
+}
+
+// The size of what decoding allocates, known before decoding; invalid for formats whose
+// reader reports a size that the decoded image need not have (such as icons, whose directory
+// may understate the embedded image).
+static QSize decodedSize(QImageReader &reader, const QByteArray &data)
+{
+    static const QByteArrayList statedSizeFormats = {"png", "jpeg", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm"};
+    const QByteArray format = reader.format();
+    if (format == "gif") {
+        return reader.size().expandedTo(gifCanvasBound(data));
+    }
+    return statedSizeFormats.contains(format) ? reader.size() : QSize();
+}
+
 ExtractorDocumentNode ImageDocumentProcessor::nodeFromData(const QByteArray &data) const
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > MaximumImagePixels) {
+    const QSize size = decodedSize(reader, data);
+    if (size.isEmpty() || qint64(size.width()) * size.height() > MaximumImagePixels) {
         qCDebug(generalLogCategory) << "Refusing image of unknown or excessive size" << size;
         return {};
     }

@@ -114,7 +114,9 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
         if (context.thoroughImageScan && page.imageCount() == 1 && page.text().isEmpty()) {
             qCDebug(generalLogCategory) << "full page raster image";
             auto pdfImage = page.image(0);
-            if (!pdfImage.hasObjectId() || !handledImages.contains(pdfImage.objectId())) {
+            // A vector picture has no reference to tell whether the loop above took it already,
+            // and is a drawing, not a scan.
+            if (!pdfImage.isVectorImage() && (!pdfImage.hasObjectId() || !handledImages.contains(pdfImage.objectId()))) {
                 // A scanned page is in colour as often as not; the image processor scans it when its node is expanded.
                 pdfImage.setLoadingHints(PdfImage::NoHint);
                 const auto image = pdfImage.image();

@@ -59,6 +59,10 @@ constexpr const char *fullGivenNameTemplates[] = {
     R"((?:^|\s)%2, (%1\w+)(?:$|\s))",
 };
 
+// Every position of the text is compared with the whole name: longer names are none, and
+// would make that quadratic over a page of text.
+constexpr int maximumNameLength = 128;
+
 // Boarding-pass barcodes have 20 characters for family name, "/" and given name, cutting long given names.
 constexpr int cutOffNameLength = 19;
 
@@ -129,7 +133,7 @@ QVariant PersonNameRefiner::refineRecursive(const QVariant &value, QStringView t
 
 QString PersonNameRefiner::bestSpelling(QStringView text, const QString &name)
 {
-    if (name.size() <= 1) {
+    if (name.size() <= 1 || name.size() > maximumNameLength) {
         return name;
     }
     for (int start = 0; start < text.size(); ++start) {

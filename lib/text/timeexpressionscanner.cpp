@@ -82,16 +82,24 @@ int monthNumber(QStringView month)
     return 0;
 }
 
+// Matching a view copies it and checks its UTF-16 on every call, quadratic over a long text
+// with many hits; so the text is copied and checked once.
+QRegularExpression::MatchOptions subjectCheckOption(const QString &subject)
+{
+    return subject.isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
+}
+
 }
 
 void TimeExpressionScanner::scan(QStringView text)
 {
     m_hits.clear();
-    scanTimes(text);
+    const QString subject = text.toString();
+    scanTimes(subject);
     if (m_hits.isEmpty()) {
         return;
     }
-    scanDates(text);
+    scanDates(subject);
     mergeDatesWithTimes();
 }
 
@@ -109,19 +117,20 @@ QTime TimeExpressionScanner::singleTime(QStringView text)
     return m_hits.front().value.toTime();
 }
 
-void TimeExpressionScanner::scanTimes(QStringView text)
+void TimeExpressionScanner::scanTimes(const QString &text)
 {
     const auto &p = patterns();
+    const auto check = subjectCheckOption(text);
     // The first notation found is kept for the whole text, so that a page mixing "10h30" labels
     // with dotted numbers does not read the numbers as times.
     const QRegularExpression *chosen = nullptr;
     for (int offset = 0; offset < text.size(); ++offset) {
         QRegularExpressionMatch match;
         if (chosen) {
-            match = chosen->match(text, offset);
+            match = chosen->match(text, offset, QRegularExpression::NormalMatch, check);
         } else {
             for (const auto &re : p.times) {
-                match = re.match(text, offset);
+                match = re.match(text, offset, QRegularExpression::NormalMatch, check);
                 if (match.hasMatch()) {
                     chosen = &re;
                     break;
@@ -135,7 +144,7 @@ void TimeExpressionScanner::scanTimes(QStringView text)
         offset = match.capturedEnd();
         QRegularExpressionMatch suffix;
         for (const auto &re : p.suffixes) {
-            suffix = re.match(text, offset, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+            suffix = re.match(text, offset, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption | check);
             if (suffix.hasMatch()) {
                 offset = suffix.capturedEnd();
                 break;
@@ -167,11 +176,12 @@ void TimeExpressionScanner::scanTimes(QStringView text)
     }
 }
 
-void TimeExpressionScanner::scanDates(QStringView text)
+void TimeExpressionScanner::scanDates(const QString &text)
 {
+    const auto check = subjectCheckOption(text);
     for (const auto &re : patterns().dates) {
         for (int offset = 0; offset < text.size();) {
-            const auto match = re.match(text, offset);
+            const auto match = re.match(text, offset, QRegularExpression::NormalMatch, check);
             if (!match.hasMatch()) {
                 break;
             }
@@ -188,15 +198,21 @@ void TimeExpressionScanner::scanDates(QStringView text)
 void TimeExpressionScanner::mergeDatesWithTimes()
 {
     std::stable_sort(m_hits.begin(), m_hits.end(), [](const auto &lhs, const auto &rhs) { return lhs.start < rhs.start; });
-    for (int i = 0; i + 1 < m_hits.size(); ++i) {
-        auto &hit = m_hits[i];
-        const auto &next = m_hits.at(i + 1);
-        if (hit.value.userType() == QMetaType::QDate && next.value.userType() == QMetaType::QTime && hit.end + 1 == next.start) {
-            hit.value = QDateTime(hit.value.toDate(), next.value.toTime());
-            hit.end = next.end;
-            m_hits.remove(i + 1);
+    // Compacted in one pass: removing each merged time from the middle is quadratic in the hits.
+    int kept = 0;
+    for (int i = 0; i < m_hits.size(); ++i, ++kept) {
+        auto hit = std::move(m_hits[i]);
+        if (i + 1 < m_hits.size()) {
+            const auto &next = m_hits.at(i + 1);
+            if (hit.value.userType() == QMetaType::QDate && next.value.userType() == QMetaType::QTime && hit.end + 1 == next.start) {
+                hit.value = QDateTime(hit.value.toDate(), next.value.toTime());
+                hit.end = next.end;
+                ++i;
+            }
         }
+        m_hits[kept] = std::move(hit);
     }
+    m_hits.resize(kept);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "trivaro_export.h"
 
+#include <QString>
 #include <QTime>
 #include <QVariant>
 #include <QVector>
@@ -30,8 +31,8 @@ public:
     QTime singleTime(QStringView text);
 
 private:
-    void scanTimes(QStringView text);
-    void scanDates(QStringView text);
+    void scanTimes(const QString &text);
+    void scanDates(const QString &text);
     void mergeDatesWithTimes();
 
     QVector<TimeExpressionHit> m_hits;

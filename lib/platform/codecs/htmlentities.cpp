@@ -41,7 +41,9 @@ QString resolveEntities(QStringView text)
             result.append(c);
             continue;
         }
-        const auto end = text.indexOf(QLatin1Char(';'), i + 1);
+        // Looking no further than a reference can reach keeps a text of many "&" linear.
+        const auto semicolon = text.mid(i + 1, MaxReferenceLength + 1).indexOf(QLatin1Char(';'));
+        const auto end = semicolon < 0 ? semicolon : i + 1 + semicolon;
         if (end < 0 || end - i - 1 > MaxReferenceLength || end == i + 1) {
             result.append(c);
             continue;

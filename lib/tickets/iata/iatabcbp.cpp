@@ -30,10 +30,26 @@ Section IataBcbpSectionBase::makeSection(const QString &text, qint64 offset, qin
     return section;
 }
 
-IataBcbp::IataBcbp() = default;
+// Scripts call the leg accessors by name, which needs their return types known to the meta-type
+// system; nothing else registers them, since no property has these types.
+static void registerLegSectionTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
+        qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+IataBcbp::IataBcbp()
+{
+    registerLegSectionTypes();
+}
 
 IataBcbp::IataBcbp(const QString &text)
 {
+    registerLegSectionTypes();
     if (!maybeIataBcbp(text)) {
         return;
     }

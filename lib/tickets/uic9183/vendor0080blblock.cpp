@@ -142,10 +142,22 @@ QString Vendor0080BLSubBlock::toString() const
     return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
 }
 
-Vendor0080BLBlock::Vendor0080BLBlock() = default;
+// Scripts call orderBlock() by name, which needs its return type known to the meta-type system;
+// nothing else registers it, since no property has this type.
+static void registerOrderBlockType()
+{
+    static const int id = qRegisterMetaType<Vendor0080BLOrderBlock>();
+    Q_UNUSED(id);
+}
+
+Vendor0080BLBlock::Vendor0080BLBlock()
+{
+    registerOrderBlockType();
+}
 
 Vendor0080BLBlock::Vendor0080BLBlock(const Uic9183Block &block)
 {
+    registerOrderBlockType();
     if (block.isNull()) {
         return;
     }

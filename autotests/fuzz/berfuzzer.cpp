@@ -1,0 +1,52 @@
+// BER elements: the tree under every top-level element, walked through first(), next() and
+// find() the way the VDV code walks certificates and tickets.
+#include "tickets/asn1/berelement.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdint>
+
+using namespace Trivaro;
+
+namespace {
+
+// Deeper nesting than any VDV structure; keeps the harness itself from recursing without end.
+constexpr int MaxDepth = 32;
+
+void walk(const BER::Element &element, int depth)
+{
+    (void)element.type();
+    (void)element.typeSize();
+    (void)element.lengthSize();
+    (void)QByteArray(element.rawData(), element.size());
+    (void)QByteArray(element.contentData(), element.contentSize());
+    (void)element.find(0x5F4E);
+    if (depth >= MaxDepth) {
+        return;
+    }
+    for (auto child = element.first(); child.isValid(); child = child.next()) {
+        walk(child, depth + 1);
+    }
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    for (auto element = BER::Element(input); element.isValid(); element = element.next()) {
+        walk(element, 0);
+    }
+    // A window that ends inside the data, as a parent's content does.
+    if (input.size() > 2) {
+        walk(BER::Element(input, 1, input.size() / 2), 0);
+    }
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (size >= 4) {
+        BER::Element::writeSize(&out, quint32(data[0]) << 24 | quint32(data[1]) << 16 | quint32(data[2]) << 8 | data[3]);
+    }
+    return 0;
+}
