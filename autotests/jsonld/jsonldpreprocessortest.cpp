@@ -66,6 +66,20 @@ private Q_SLOTS:
         QVERIFY(result.first().toObject().value(QLatin1String("reservationFor")).isObject());
     }
 
+    // A long type list times a long "reservationFor" list must not multiply: only the first
+    // types count.
+    void testLongTypeList()
+    {
+        QJsonArray types;
+        for (int i = 0; i < 1000; ++i) {
+            types.push_back(QStringLiteral("FlightReservation"));
+        }
+        const QJsonArray flights(QJsonArray{QJsonObject{{QStringLiteral("@type"), QStringLiteral("Flight")}},
+                                            QJsonObject{{QStringLiteral("@type"), QStringLiteral("Flight")}}});
+        const QJsonObject res{{QStringLiteral("@type"), types}, {QStringLiteral("reservationFor"), flights}};
+        QCOMPARE(JsonLdPreprocessor::normalize(res).size(), 16 * 2);
+    }
+
     void testMoveProperty_data()
     {
         QTest::addColumn<QByteArray>("input");

@@ -2,6 +2,8 @@
 #include "jsonldfilterengine_p.h"
 #include "schemaorg_p.h"
 
+#include "util/logging_p.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
@@ -299,6 +301,10 @@ static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
     }
 }
 
+// Each type makes a full copy of the object, fanned out again per "reservationFor" element, so
+// the cost grows with the product of the two; real documents list two or three types.
+constexpr int MaximumTypeCount = 16;
+
 static QStringList typeList(const QJsonObject &obj)
 {
     const auto type = obj.value(QLatin1String("@type"));
@@ -307,9 +313,14 @@ static QStringList typeList(const QJsonObject &obj)
     }
     QStringList types;
     for (const auto &t : type.toArray()) {
-        if (t.isString()) {
-            types.push_back(t.toString());
+        if (!t.isString()) {
+            continue;
         }
+        if (types.size() == MaximumTypeCount) {
+            qCDebug(generalLogCategory) << "More than" << MaximumTypeCount << "types in one object, ignoring the rest";
+            break;
+        }
+        types.push_back(t.toString());
     }
     return types;
 }

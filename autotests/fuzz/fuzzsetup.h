@@ -1,0 +1,41 @@
+// Process setup shared by the fuzz targets of documents that go through the extraction engine.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+namespace Trivaro::Fuzz {
+
+// Diagnostics cost more than the parsing they describe; images need a platform without a display.
+inline void quietSetup()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// The test environment hides the host's shared data; a real program guesses MIME types with the
+// system database, so a data directory holding only that database is put in place.
+inline void useSystemMimeDatabase()
+{
+    static const QString systemDatabase = QStringLiteral("/usr/share/mime");
+    if (!QFile::exists(systemDatabase + QLatin1String("/mime.cache"))) {
+        return;
+    }
+    static QTemporaryDir dataDir;
+    const QString link = dataDir.path() + QLatin1String("/mime");
+    if (dataDir.isValid() && (QFile::exists(link) || QFile::link(systemDatabase, link))) {
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir.path()));
+    }
+}
+
+inline QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(size));
+}
+
+}

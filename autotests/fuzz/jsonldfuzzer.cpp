@@ -1,0 +1,53 @@
+// JSON-LD: the import filter, the reader, the validator, the writer, and apply() of
+// neighbouring results onto each other.
+#include "fuzzsetup.h"
+
+#include "jsonld/jsonlddocument.h"
+#include "jsonld/jsonldpreprocessor_p.h"
+#include "util/extractorvalidator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
+#include <QVector>
+
+#include <cstdint>
+
+using namespace Trivaro;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::quietSetup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(Fuzz::bytes(data, size));
+    QVector<QVariant> values;
+    if (document.isArray()) {
+        values = JsonLdDocument::fromJson(document.array());
+    } else if (document.isObject()) {
+        const QJsonObject object = document.object();
+        (void)JsonLdPreprocessor::normalize(object);
+        (void)JsonLdDocument::fromJsonSingular(object);
+        values = JsonLdDocument::fromJson(object);
+    } else {
+        return 0;
+    }
+
+    ExtractorValidator validator;
+    ExtractorValidator lenient;
+    lenient.setAcceptOnlyCompleteElements(false);
+    for (const auto &value : values) {
+        (void)validator.isValidElement(value);
+        (void)lenient.isValidElement(value);
+        (void)JsonLdDocument::toJson(value);
+    }
+    for (int i = 1; i < values.size(); ++i) {
+        (void)JsonLdDocument::toJson(JsonLdDocument::apply(values[i - 1], values[i]));
+    }
+    (void)QJsonDocument(JsonLdDocument::toJson(values)).toJson(QJsonDocument::Compact);
+    return 0;
+}
