@@ -1,5 +1,6 @@
 // IATA boarding passes: the input is the barcode text. Every section view and field is read,
 // the dates resolved against context dates, and the flight reservations written as JSON-LD.
+#include "fuzzsetup.h"
 #include "reflectionwalk.h"
 
 #include "jsonld/jsonlddocument.h"
@@ -9,7 +10,6 @@
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 #include <cstdint>
 #include <limits>
@@ -18,7 +18,7 @@ using namespace Trivaro;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // BER elements: the tree under every top-level element, walked through first(), next() and
 // find() the way the VDV code walks certificates and tickets.
+#include "fuzzsetup.h"
+
 #include "tickets/asn1/berelement.h"
 
 #include <QBuffer>
@@ -32,9 +34,15 @@ void walk(const BER::Element &element, int depth)
 
 }
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::quietSetup();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray input = Fuzz::bytes(data, size);
     for (auto element = BER::Element(input); element.isValid(); element = element.next()) {
         walk(element, 0);
     }

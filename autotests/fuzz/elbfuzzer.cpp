@@ -1,11 +1,11 @@
 // ERA ELB tickets: the input is the barcode content. A ticket that parses is read in full:
 // every field of the header and both segments, and every date against context dates.
+#include "fuzzsetup.h"
 #include "reflectionwalk.h"
 
 #include "tickets/era/elbticket.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <cstdint>
 #include <limits>
@@ -14,13 +14,13 @@ using namespace Trivaro;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const auto bytes = Fuzz::bytes(data, size);
     if (!ELBTicket::maybeELBTicket(bytes)) {
         return 0;
     }

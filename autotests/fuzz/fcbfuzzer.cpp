@@ -1,6 +1,7 @@
 // FCB data: the input is the UPER content of a U_FLEX record. The decoded ticket is walked the
 // way scripts and the UIC 918.3 parser read it: every field, the date-times computed from the
 // issuing date-time, and the FcbUtil texts of station codes and travel classes.
+#include "fuzzsetup.h"
 #include "reflectionwalk.h"
 
 #include "tickets/era/fcb/fcbticket.h"
@@ -8,7 +9,6 @@
 #include "tickets/uic9183/uic9183block.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdint>
@@ -54,7 +54,7 @@ void readNumberOrIA5Pairs(const QVariant &gadget, const QMetaObject &metaObject)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // split into fields at a unit separator for functions with several text arguments.
 #pragma once
 
-#include <QLoggingCategory>
+#include "fuzzsetup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,12 +11,6 @@
 #include <cstdint>
 
 namespace FuzzInput {
-
-// Our debug output would dominate the run time.
-inline void silenceLogging()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false"));
-}
 
 // The UTF-8 and the Latin-1 reading of the bytes.
 inline QStringList texts(const uint8_t *data, size_t size)

@@ -1,4 +1,4 @@
-// Process setup shared by the fuzz targets of documents that go through the extraction engine.
+// Process setup shared by the fuzz targets.
 #pragma once
 
 #include <QByteArray>
@@ -9,10 +9,11 @@
 
 namespace Trivaro::Fuzz {
 
-// Diagnostics cost more than the parsing they describe; images need a platform without a display.
+// Diagnostics, ours and Qt's, cost more than the parsing they describe; images need a platform
+// without a display.
 inline void quietSetup()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

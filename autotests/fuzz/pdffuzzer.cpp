@@ -1,10 +1,11 @@
 // PDF documents: document information, then per page its text (whole and in rectangles), size,
 // links and images: every raster image with each set of loading hints, through the image cache,
 // its masks and colour maps, and every vector picture rendered.
+#include "fuzzsetup.h"
+
 #include "pdf/pdfbarcodeutil_p.h"
 #include "pdf/pdfdocument.h"
 
-#include <QLoggingCategory>
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +14,7 @@ using namespace Trivaro;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Diagnostics, ours and Qt's, cost more than the parsing they describe.
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.warning=false"));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    Fuzz::quietSetup();
     return 0;
 }
 
@@ -62,7 +59,7 @@ static void touch(const PdfPage &page)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray input = Fuzz::bytes(data, size);
     std::unique_ptr<PdfDocument> document(PdfDocument::fromData(input));
     if (!document) {
         return 0;

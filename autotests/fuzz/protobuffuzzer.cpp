@@ -1,9 +1,10 @@
 // Protocol-buffers stream reader: every field of a message read the way a script would, with
 // length-delimited fields read both as text and as sub-messages.
+#include "fuzzsetup.h"
+
 #include "tickets/protobuf/protobufstreamreader.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <cstdint>
 
@@ -41,13 +42,13 @@ void walk(ProtobufStreamReader reader, int depth)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray input = Fuzz::bytes(data, size);
     walk(ProtobufStreamReader(input), 0);
 
     // skip() alone must get through any message too.

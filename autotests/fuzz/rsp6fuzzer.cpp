@@ -2,10 +2,11 @@
 // ticket ("06") is taken as the RSA block and written as the base-26 payload of a ticket of
 // the issuer "ZZ", whose one key is the identity (exponent 1, a modulus of 0xFF bytes), so that
 // mutations reach the padding checks.
+#include "fuzzsetup.h"
+
 #include "tickets/rsp6/rsp6decoder.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QResource>
 #include <QtEndian>
 
@@ -58,14 +59,14 @@ QByteArray ticketText(QByteArray number)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    Fuzz::quietSetup();
     QResource::registerResource(reinterpret_cast<const uchar *>(keyBundle().constData()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray input = Fuzz::bytes(data, size);
     if (input.startsWith("06")) {
         (void)Rsp6Decoder::decode(input);
     } else if (size <= 256) {

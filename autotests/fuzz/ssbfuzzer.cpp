@@ -1,5 +1,6 @@
 // ERA SSB tickets: the input is the barcode content. The reader picks the version; each
 // version's ticket is also built directly, and every bit field, text and date is read.
+#include "fuzzsetup.h"
 #include "reflectionwalk.h"
 
 #include "tickets/era/ssbticketreader.h"
@@ -8,7 +9,6 @@
 #include "tickets/era/ssbv3ticket.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 
 #include <cstdint>
 #include <limits>
@@ -17,13 +17,13 @@ using namespace Trivaro;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto bytes = QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const auto bytes = Fuzz::bytes(data, size);
     Fuzz::ReflectionWalk walk;
     walk.dateTimes = {QDateTime(QDate(2023, 1, 20), QTime(8, 0)), QDateTime(QDate(2029, 12, 31), QTime(23, 0), Qt::UTC), QDateTime()};
     // Bit positions and lengths inside, at and past the end of the data.

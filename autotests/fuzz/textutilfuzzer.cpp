@@ -24,7 +24,7 @@ using namespace Trivaro;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    FuzzInput::silenceLogging();
+    Fuzz::quietSetup();
     return 0;
 }
 

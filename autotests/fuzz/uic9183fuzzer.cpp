@@ -2,6 +2,8 @@
 // its getters, so that the fields decoded on access are read too. An input that does not start
 // like a container is taken as the inflated payload and wrapped into one, so that mutations
 // reach the records instead of breaking the zlib stream.
+#include "fuzzsetup.h"
+
 #include "tickets/era/fcb/fcbticket.h"
 #include "tickets/uic9183/rct2ticket.h"
 #include "tickets/uic9183/uic9183block.h"
@@ -15,7 +17,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QVariant>
 
@@ -145,13 +146,13 @@ QByteArray containerAround(const QByteArray &payload)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    Fuzz::quietSetup();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    QByteArray input = Fuzz::bytes(data, size);
     if (!input.startsWith("#UT") && !input.startsWith("OTI")) {
         input = containerAround(input);
     }

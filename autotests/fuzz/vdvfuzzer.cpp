@@ -4,6 +4,8 @@
 // The CA bundle gets one root certificate with the identity key (exponent 1, a modulus of
 // 0xFF bytes), so that a signature in the input "recovers" to itself and the fuzzer controls
 // the certificate bodies and the ticket data behind them.
+#include "fuzzsetup.h"
+
 #include "tickets/asn1/berelement.h"
 #include "tickets/vdv/vdvcacertificates_p.h"
 #include "tickets/vdv/vdvcvcertificate_p.h"
@@ -12,7 +14,6 @@
 #include "tickets/vdv/vdvticketparser.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QResource>
 #include <QVariant>
@@ -129,14 +130,14 @@ void readCertificate(const QByteArray &data)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault.debug=false\ndefault.warning=false"));
+    Fuzz::quietSetup();
     QResource::registerResource(reinterpret_cast<const uchar *>(certificateBundle().constData()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray input = Fuzz::bytes(data, size);
     (void)VdvTicketParser::maybeVdvTicket(input);
     VdvTicketParser parser;
     if (parser.parse(input)) {
