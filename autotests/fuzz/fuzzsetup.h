@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMetaProperty>
 #include <QTemporaryDir>
+#include <QVariant>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace Trivaro::Fuzz {
 
@@ -31,6 +36,16 @@ inline void useSystemMimeDatabase()
     const QString link = dataDir.path() + QLatin1String("/mime");
     if (dataDir.isValid() && (QFile::exists(link) || QFile::link(systemDatabase, link))) {
         qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir.path()));
+    }
+}
+
+// Reads every property of a gadget as text, so that lazily decoded fields are decoded too.
+template<typename Gadget>
+void readProperties(const Gadget &gadget)
+{
+    const auto &metaObject = Gadget::staticMetaObject;
+    for (int i = 0; i < metaObject.propertyCount(); ++i) {
+        (void)metaObject.property(i).readOnGadget(&gadget).toString();
     }
 }
 

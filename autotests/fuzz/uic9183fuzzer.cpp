@@ -17,7 +17,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QMetaProperty>
 #include <QVariant>
 
 #include <cstdint>
@@ -25,15 +24,6 @@
 using namespace Trivaro;
 
 namespace {
-
-template<typename Gadget>
-void readProperties(const Gadget &gadget)
-{
-    const auto &metaObject = Gadget::staticMetaObject;
-    for (int i = 0; i < metaObject.propertyCount(); ++i) {
-        (void)metaObject.property(i).readOnGadget(&gadget).toString();
-    }
-}
 
 // Copies the bytes a view points at, so that a pointer past the record shows up under ASan.
 void readBytes(const char *data, int size)
@@ -46,9 +36,9 @@ void readBytes(const char *data, int size)
 void readLayout(const Uic9183TicketLayout &layout)
 {
     (void)layout.isValid();
-    readProperties(layout);
+    Fuzz::readProperties(layout);
     for (auto field = layout.firstField(); !field.isNull(); field = field.next()) {
-        readProperties(field);
+        Fuzz::readProperties(field);
     }
     (void)layout.text(0, 0, 72, 20);
     (void)layout.fields(0, 0, 72, 20);
@@ -57,7 +47,7 @@ void readLayout(const Uic9183TicketLayout &layout)
     Rct2Ticket rct2(layout);
     rct2.setContextDate(QDateTime({2024, 3, 1}, {12, 0}));
     (void)rct2.isValid();
-    readProperties(rct2);
+    Fuzz::readProperties(rct2);
 }
 
 void read0080BL(const Uic9183Block &block)
@@ -66,15 +56,15 @@ void read0080BL(const Uic9183Block &block)
     if (!bl.isValid()) {
         return;
     }
-    readProperties(bl);
+    Fuzz::readProperties(bl);
     for (int i = -1; i <= bl.orderBlockCount(); ++i) {
-        readProperties(bl.orderBlock(i));
+        Fuzz::readProperties(bl.orderBlock(i));
     }
     for (auto sub = bl.firstBlock(); !sub.isNull(); sub = sub.nextBlock()) {
         readBytes(sub.id(), 3);
         readBytes(sub.content(), sub.contentSize());
         (void)sub.size();
-        readProperties(sub);
+        Fuzz::readProperties(sub);
     }
     for (const char *id : {"001", "009", "012", "014", "015", "023", "026"}) {
         (void)bl.findSubBlock(QString::fromLatin1(id));
@@ -88,9 +78,9 @@ void read0080VU(const Uic9183Block &block)
         return;
     }
     const auto common = vu.commonData();
-    readProperties(common);
+    Fuzz::readProperties(common);
     for (int i = 0; i < common.numberOfTickets(); ++i) {
-        readProperties(vu.ticketData(i));
+        Fuzz::readProperties(vu.ticketData(i));
     }
 }
 
@@ -104,7 +94,7 @@ void read1154UT(const Uic9183Block &block)
         readBytes(sub.id(), 2);
         readBytes(sub.content(), sub.contentSize());
         (void)sub.size();
-        readProperties(sub);
+        Fuzz::readProperties(sub);
     }
     for (const char *id : {"KJ", "OD", "DO", "EM", "VD", "VT"}) {
         (void)ut.findSubBlock(QString::fromLatin1(id));
@@ -116,12 +106,12 @@ void readRecord(const Uic9183Block &block)
     readBytes(block.name(), 6);
     readBytes(block.content(), block.contentSize());
     (void)block.version();
-    readProperties(block);
+    Fuzz::readProperties(block);
 
     if (block.isA(Uic9183Head::RecordId)) {
         const Uic9183Head head(block);
         (void)head.isValid();
-        readProperties(head);
+        Fuzz::readProperties(head);
     } else if (block.isA(Uic9183TicketLayout::RecordId)) {
         readLayout(Uic9183TicketLayout(block));
     } else if (block.isA(Fcb::UicRailTicketData::RecordId)) {
@@ -157,14 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         input = containerAround(input);
     }
     (void)Uic9183Parser::maybeUic9183(input);
-    readProperties(Uic9183Header(input));
+    Fuzz::readProperties(Uic9183Header(input));
 
     Uic9183Parser parser;
     parser.parse(input);
     if (!parser.isValid()) {
         return 0;
     }
-    readProperties(parser.header());
+    Fuzz::readProperties(parser.header());
     for (auto block = parser.firstBlock(); !block.isNull(); block = block.nextBlock()) {
         readRecord(block);
     }

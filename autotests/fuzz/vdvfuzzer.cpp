@@ -6,6 +6,9 @@
 // the certificate bodies and the ticket data behind them.
 #include "fuzzsetup.h"
 
+#include "support/berwriter.h"
+#include "support/testresourcebundle.h"
+
 #include "tickets/asn1/berelement.h"
 #include "tickets/vdv/vdvcacertificates_p.h"
 #include "tickets/vdv/vdvcvcertificate_p.h"
@@ -14,10 +17,7 @@
 #include "tickets/vdv/vdvticketparser.h"
 
 #include <QByteArray>
-#include <QMetaProperty>
-#include <QResource>
 #include <QVariant>
-#include <QtEndian>
 
 #include <cstdint>
 
@@ -25,69 +25,24 @@ using namespace Trivaro;
 
 namespace {
 
-template<typename Gadget>
-void readProperties(const Gadget &gadget)
-{
-    const auto &metaObject = Gadget::staticMetaObject;
-    for (int i = 0; i < metaObject.propertyCount(); ++i) {
-        (void)metaObject.property(i).readOnGadget(&gadget).toString();
-    }
-}
-
-QByteArray berElement(quint32 tag, const QByteArray &content)
-{
-    QByteArray out;
-    if (tag > 0xFF) {
-        out.append(char(tag >> 8));
-    }
-    out.append(char(tag & 0xFF));
-    if (content.size() >= 0x80) {
-        out.append(char(0x82));
-        out.append(char(content.size() >> 8));
-    }
-    out.append(char(content.size() & 0xFF));
-    out.append(content);
-    return out;
-}
-
 QByteArray identityRootCertificate()
 {
     const QByteArray reference(VdvCaCertificates::RootCaReference, VdvCaCertificates::CaReferenceSize);
     const QByteArray body = '\x07' + reference + QByteArray(4, '\0') + reference + QByteArray(7, '\0')
         + QByteArray::fromHex("20240115" "2a864886f70d010101") + QByteArray(248, '\xFF') + QByteArray::fromHex("00000001");
-    return berElement(0x7F21, berElement(0x5F4E, body));
-}
-
-// rcc -binary -no-compress framing of a bundle with the one file
-// /org.norvel.orvenna/trivaro/vdv/certs/5a5a545256010001.vdv-cert of 303 bytes.
-const QByteArray &certificateBundle()
-{
-    static const QByteArray bundle = []() -> QByteArray {
-        const QByteArray certificate = identityRootCertificate();
-        QByteArray size(4, '\0');
-        qToBigEndian<quint32>(certificate.size(), size.data());
-        return QByteArray::fromHex("7172657300000003000001dd000000180000014b00000000") + size + certificate
-            + QByteArray::fromHex(
-                "001206076e81006f00720067002e006e006f007200760065006c002e006f007200760065006e006e006100070b90c86f"
-                "007400720069007600610072006f000300007cb600760064007600050069c9b300630065007200740073001906cd1a74"
-                "0035006100350061003500340035003200350036003000310030003000300031002e007600640076002d006300650072"
-                "007400000000000200000001000000010000000000000000000000000002000000010000000200000000000000000000"
-                "002a0002000000010000000300000000000000000000003e0002000000010000000400000000000000000000004a0002"
-                "000000010000000500000000000000000000005a00000000000100000000000001a29b301ca3");
-    }();
-    return bundle;
+    return Test::Ber::element(0x7F21, Test::Ber::element(0x5F4E, body));
 }
 
 void readTicket(const VdvTicket &ticket)
 {
-    readProperties(ticket);
+    Fuzz::readProperties(ticket);
     (void)ticket.person().name();
-    readProperties(ticket.header());
-    readProperties(ticket.commonTransactionData());
-    readProperties(ticket.issueData());
+    Fuzz::readProperties(ticket.header());
+    Fuzz::readProperties(ticket.commonTransactionData());
+    Fuzz::readProperties(ticket.issueData());
     const auto trailer = ticket.trailer();
     (void)trailer.identifier();
-    readProperties(trailer);
+    Fuzz::readProperties(trailer);
 
     const auto product = ticket.productData();
     for (auto element = product.first(); element.isValid(); element = element.next()) {
@@ -103,12 +58,12 @@ void readViews(const QByteArray &ticketData)
     readTicket(ticket);
     const auto product = ticket.productData();
     for (auto element = product.first(); element.isValid(); element = element.next()) {
-        readProperties(VdvTicketBasicData(ticketData, element.contentOffset(), element.contentSize()));
+        Fuzz::readProperties(VdvTicketBasicData(ticketData, element.contentOffset(), element.contentSize()));
         const VdvTicketTravelerData traveler(ticketData, element.contentOffset(), element.contentSize());
-        readProperties(traveler);
+        Fuzz::readProperties(traveler);
         (void)traveler.name();
-        readProperties(VdvTicketValidityAreaData(ticketData, element.contentOffset()));
-        readProperties(VdvTicketValidityAreaDataType31(ticketData, element.contentOffset()));
+        Fuzz::readProperties(VdvTicketValidityAreaData(ticketData, element.contentOffset()));
+        Fuzz::readProperties(VdvTicketValidityAreaDataType31(ticketData, element.contentOffset()));
     }
 }
 
@@ -131,7 +86,9 @@ void readCertificate(const QByteArray &data)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
-    QResource::registerResource(reinterpret_cast<const uchar *>(certificateBundle().constData()));
+    static Test::TestResourceBundle certificates;
+    certificates.addFile(QStringLiteral("/org.norvel.orvenna/trivaro/vdv/certs/5a5a545256010001.vdv-cert"), identityRootCertificate());
+    certificates.registerBundle();
     return 0;
 }
 
