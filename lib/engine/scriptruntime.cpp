@@ -7,9 +7,9 @@
 #include "jsapi/bytearray_p.h"
 #include "jsapi/extractorengine_p.h"
 #include "jsapi/jsonld_p.h"
+#include "util/fileutil_p.h"
 #include "util/logging_p.h"
 
-#include <QFile>
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QQmlEngine>
@@ -28,6 +28,8 @@ using namespace Trivaro;
 namespace {
 
 constexpr int scriptTimeLimitMs = 1000;
+// Scripts are read anew for every call; real ones are a few kilobytes.
+constexpr qint64 maximumScriptFileSize = 1024 * 1024;
 
 // Scripts are evaluated anew on every call, so a nested call replaces the global functions of
 // the script that started it; these are put back once the nested call is done.
@@ -186,14 +188,14 @@ bool ScriptRuntime::loadScriptFile(const QString &fileName)
     if (fileName.isEmpty()) {
         return false;
     }
-    QFile file(fileName);
-    if (!file.open(QFile::ReadOnly)) {
-        qCWarning(generalLogCategory) << "Failed to open extractor script" << file.fileName() << file.errorString();
+    QString error;
+    const auto data = FileUtil::readRegularFile(fileName, maximumScriptFileSize, &error);
+    if (!data) {
+        qCWarning(generalLogCategory) << "Failed to open extractor script" << fileName << error;
         return false;
     }
-    const auto data = file.readAll();
-    const auto source = QString::fromUtf8(data.constData(), static_cast<int>(qstrnlen(data.constData(), static_cast<uint>(data.size()))));
-    const auto result = m_engine->evaluate(source, file.fileName(), 1);
+    const auto source = QString::fromUtf8(data->constData(), static_cast<int>(qstrnlen(data->constData(), static_cast<uint>(data->size()))));
+    const auto result = m_engine->evaluate(source, fileName, 1);
     if (result.isError()) {
         printScriptError(result, fileName);
         return false;
