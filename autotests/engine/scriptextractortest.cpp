@@ -345,6 +345,42 @@ private Q_SLOTS:
         delete content;
     }
 
+    // Links end in null for scripts, and everything a script gets can be written as JSON.
+    void testWalkAndStringify_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QByteArray>("mimeType");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("name");
+
+        const QByteArray tree = "application/x-trivaro-test-tree";
+        const QByteArray html = "text/html";
+        const QByteArray page = "<html><body><p id='x'>Hi <b>there</b></p><br></body></html>";
+        QTest::newRow("node with children") << "stringifyNode" << tree << QByteArray("7root|8leaf")
+            << R"({"childNodes":[{"childNodes":[],"mimeType":"application/x-trivaro-test-leaf","result":[]}],"mimeType":"application/x-trivaro-test-tree","result":[]})";
+        QTest::newRow("null node") << "stringifyNullNode" << tree << QByteArray("7root|8leaf") << "{}";
+        QTest::newRow("up from the root") << "walkToTop" << tree << QByteArray("7root|8leaf") << "2";
+        QTest::newRow("html document") << "stringifyContent" << html << page
+            << QString::fromLatin1(R"({"objectName":"","root":{"attributes":{},"content":"","name":"html"},"rawData":")" + page + R"("})");
+        QTest::newRow("html element") << "stringifyElement" << html << page << R"({"attributes":{},"content":"","name":"body"})";
+        QTest::newRow("missing element") << "stringifyMissingElement" << html << page << "null";
+        QTest::newRow("every element") << "walkElements" << html << page << "html body p br b";
+    }
+    void testWalkAndStringify()
+    {
+        QFETCH(QString, function);
+        QFETCH(QByteArray, mimeType);
+        QFETCH(QByteArray, data);
+        const auto extractor = makeExtractor(QStringLiteral("walk.js"), function, mimeType.constData());
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ extractor.get() });
+        engine.setData(data, {}, QString::fromLatin1(mimeType));
+        const auto results = engine.extract();
+        // The caller's extractor comes first, before any of the repository's.
+        QVERIFY(!results.isEmpty());
+        QTEST(results.at(0).toObject().value(QLatin1String("name")).toString(), "name");
+    }
+
     void testScriptEngine()
     {
         ExtractorEngine engine;
