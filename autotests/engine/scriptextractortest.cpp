@@ -2,6 +2,7 @@
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorfilter.h"
 #include "engine/extractorrepository.h"
 #include "engine/processorregistrar_p.h"
@@ -263,6 +264,43 @@ private Q_SLOTS:
         for (const auto &message : capture.messages()) {
             QVERIFY2(message.text.startsWith(QLatin1String("JS ERROR: [")), qPrintable(message.text));
         }
+    }
+
+    // Every part of a document runs its own second; all of them together have a budget.
+    void testExtractionTimeBudget()
+    {
+        const auto loop = makeExtractor(QStringLiteral("results.js"), QStringLiteral("endlessLoop"), "application/x-trivaro-test-leaf");
+        const auto plain = makeExtractor(QStringLiteral("results.js"), QStringLiteral("returnsObject"), "application/x-trivaro-test-leaf");
+        ExtractorEngine engine;
+        Internal::setScriptTimeBudget(engine, 1500);
+        engine.setAdditionalExtractors({ loop.get() });
+        engine.setData("7root|8leaf one|8leaf two|8leaf three|8leaf four|8leaf five");
+        Test::MessageCapture capture;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(engine.extract(), QJsonArray());
+        QVERIFY(timer.elapsed() < 4000);
+        QCOMPARE(countMessages(capture, QStringLiteral("Script time of this extraction used up, skipping further script extractors")), 1);
+        const auto messages = capture.messages();
+        QCOMPARE(std::count_if(messages.begin(), messages.end(), [](const auto &message) {
+            return message.text.startsWith(QLatin1String("JS ERROR: ["));
+        }), 2);
+
+        // The next extraction has a budget of its own.
+        engine.setAdditionalExtractors({ plain.get() });
+        engine.setData("8leaf");
+        QCOMPARE(names(engine.extract()), QStringList { "one" });
+    }
+
+    void testResultElementLimit()
+    {
+        const auto extractor = makeExtractor(QStringLiteral("results.js"), QStringLiteral("manyResults"));
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ extractor.get() });
+        QTest::ignoreMessage(QtWarningMsg, "Script result of 5000 elements, keeping the first 1000");
+        const auto results = extractText(engine, "many results");
+        QCOMPARE(results.size(), 1000);
+        QCOMPARE(results.last().toObject().value(QLatin1String("name")).toString(), QStringLiteral("999"));
     }
 
     void testNestingDepth()

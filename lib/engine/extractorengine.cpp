@@ -35,6 +35,11 @@ ScriptRuntime *ExtractorEnginePrivate::scriptRuntime() const
     return runtime.get();
 }
 
+void Internal::setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds)
+{
+    ExtractorEnginePrivate::get(&engine)->scriptRuntime()->setExtractionTimeBudget(milliseconds);
+}
+
 static bool nameLess(const AbstractExtractor *lhs, const AbstractExtractor *rhs)
 {
     return lhs->name() < rhs->name();
@@ -192,6 +197,9 @@ void ExtractorEngine::setUseSeparateProcess(bool separateProcess)
 
 QJsonArray ExtractorEngine::extract()
 {
+    if (d->runtime) {
+        d->runtime->startExtraction();
+    }
     d->rootNode.setParent(d->contextNode);
     d->processNode(d->rootNode);
     return d->rootNode.jsonLdResult();

@@ -44,4 +44,9 @@ private:
     void createScriptRuntime() const;
 };
 
+namespace Internal {
+/// Sets the time that all script calls of one extraction of @p engine may take together.
+TRIVARO_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
+}
+
 }
