@@ -281,10 +281,12 @@ private Q_SLOTS:
         QCOMPARE(engine.extract(), QJsonArray());
         QVERIFY(timer.elapsed() < 4000);
         QCOMPARE(countMessages(capture, QStringLiteral("Script time of this extraction used up, skipping further script extractors")), 1);
+        // A second and a half: two calls, or a third that gets the last few milliseconds.
         const auto messages = capture.messages();
-        QCOMPARE(std::count_if(messages.begin(), messages.end(), [](const auto &message) {
+        const auto interrupted = std::count_if(messages.begin(), messages.end(), [](const auto &message) {
             return message.text.startsWith(QLatin1String("JS ERROR: ["));
-        }), 2);
+        });
+        QVERIFY(interrupted >= 2 && interrupted <= 3);
 
         // The next extraction has a budget of its own.
         engine.setAdditionalExtractors({ plain.get() });
