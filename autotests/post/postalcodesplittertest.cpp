@@ -22,13 +22,12 @@ private Q_SLOTS:
         const QString code = QStringLiteral("10115");
         QTest::newRow("DE code in locality") << de << QString() << QString() << QStringLiteral("10115 Berlin") << code << berlin;
         QTest::newRow("DE code in both") << de << QString() << code << QStringLiteral("10115 Berlin") << code << berlin;
-        QTest::newRow("DE other code in locality")
-            << de << QString() << QStringLiteral("10117") << QStringLiteral("10115 Berlin") << QStringLiteral("10117")
-            << QStringLiteral("10115 Berlin");
+        QTest::newRow("DE other code in locality") << de << QString() << QStringLiteral("10117") << QStringLiteral("10115 Berlin")
+                                                   << QStringLiteral("10117") << QStringLiteral("10115 Berlin");
         QTest::newRow("DE code behind locality") << de << QString() << code << QStringLiteral("Berlin 10115") << code << berlin;
         QTest::newRow("DE locality without code") << de << QString() << QString() << berlin << QString() << berlin;
-        QTest::newRow("DE code not leading") << de << QString() << QString() << QStringLiteral("Berlin 10115") << QString()
-                                             << QStringLiteral("Berlin 10115");
+        QTest::newRow("DE code not leading")
+            << de << QString() << QString() << QStringLiteral("Berlin 10115") << QString() << QStringLiteral("Berlin 10115");
         QTest::newRow("DE code too short") << de << QString() << QString() << QStringLiteral("1011 Berlin") << QString()
                                            << QStringLiteral("1011 Berlin");
         QTest::newRow("DE only a code") << de << QString() << QString() << code << QString() << code;
@@ -46,17 +45,19 @@ private Q_SLOTS:
                                             << code << berlin;
 
         // Groups of more than the two fields, and formats that print them on separate lines.
-        QTest::newRow("US three fields") << QStringLiteral("US") << QString() << QString() << QStringLiteral("94103 San Francisco")
-                                         << QString() << QStringLiteral("94103 San Francisco");
+        QTest::newRow("US three fields") << QStringLiteral("US") << QString() << QString()
+                                         << QStringLiteral("94103 San Francisco") << QString()
+                                         << QStringLiteral("94103 San Francisco");
         QTest::newRow("IT three fields") << QStringLiteral("IT") << QString() << QString() << QStringLiteral("00184 Roma")
                                          << QString() << QStringLiteral("00184 Roma");
-        QTest::newRow("GB separate lines") << QStringLiteral("GB") << QString() << QString()
-                                           << QStringLiteral("SW1A 1AA London") << QString() << QStringLiteral("SW1A 1AA London");
+        QTest::newRow("GB separate lines") << QStringLiteral("GB") << QString() << QString() << QStringLiteral("SW1A 1AA London")
+                                           << QString() << QStringLiteral("SW1A 1AA London");
         QTest::newRow("GB separate lines, code behind")
             << QStringLiteral("GB") << QString() << QStringLiteral("SW1A 1AA") << QStringLiteral("London SW1A 1AA")
             << QStringLiteral("SW1A 1AA") << QStringLiteral("London");
-        QTest::newRow("country without postal codes") << QStringLiteral("AE") << QString() << QString()
-                                                      << QStringLiteral("12345 Dubai") << QString() << QStringLiteral("12345 Dubai");
+        QTest::newRow("country without postal codes")
+            << QStringLiteral("AE") << QString() << QString() << QStringLiteral("12345 Dubai") << QString()
+            << QStringLiteral("12345 Dubai");
 
         QTest::newRow("default country") << QString() << de << QString() << QStringLiteral("10115 Berlin") << code << berlin;
         QTest::newRow("own country over default") << QStringLiteral("CH") << de << QString() << QStringLiteral("10115 Berlin")
@@ -65,11 +66,12 @@ private Q_SLOTS:
                                                 << QString() << QStringLiteral("10115 Berlin");
 
         // The code is removed from the locality only as a whole word.
-        QTest::newRow("code inside a longer number") << QStringLiteral("BE") << QString() << QStringLiteral("1000")
-                                                     << QStringLiteral("Bruxelles 10001") << QStringLiteral("1000")
-                                                     << QStringLiteral("Bruxelles 10001");
+        QTest::newRow("code inside a longer number")
+            << QStringLiteral("BE") << QString() << QStringLiteral("1000") << QStringLiteral("Bruxelles 10001")
+            << QStringLiteral("1000") << QStringLiteral("Bruxelles 10001");
         QTest::newRow("code as a word") << QStringLiteral("BE") << QString() << QStringLiteral("1000")
-                                        << QStringLiteral("Bruxelles 1000") << QStringLiteral("1000") << QStringLiteral("Bruxelles");
+                                        << QStringLiteral("Bruxelles 1000") << QStringLiteral("1000")
+                                        << QStringLiteral("Bruxelles");
         QTest::newRow("code with pattern characters")
             << QStringLiteral("QQ") << QString() << QStringLiteral("A+1") << QStringLiteral("Town A+1") << QStringLiteral("A+1")
             << QStringLiteral("Town");

@@ -127,7 +127,7 @@ void PostalCodeSplitter::removePostalCodeFromLocality()
     }
     // Only as a whole word: the code 1000 is no part of "Bruxelles 10001".
     const QRegularExpression word(QLatin1String("(?<!\\w)") + QRegularExpression::escape(postalCode) + QLatin1String("(?!\\w)"),
-                                  QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     const QString withoutCode = locality.remove(word);
     if (withoutCode.size() != m_result.addressLocality().size()) {
         m_result.setAddressLocality(withoutCode.trimmed());
