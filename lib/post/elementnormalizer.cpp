@@ -19,7 +19,7 @@ using namespace LocationNormalizer;
 
 namespace {
 
-// Absent texts stay absent: QString's own operations would not all keep a null string null.
+// Absent texts stay absent, whatever QString's operations make of a null string.
 QString trimmed(const QString &text)
 {
     return text.isNull() ? text : text.trimmed();
@@ -326,7 +326,11 @@ PostalAddress ElementNormalizer::normalizePostalAddress(PostalAddress address, c
     }
 
     PostalCodeSplitter splitter;
-    splitter.setDefaultCountry(defaultCountry());
+    // Looking the locale's country up costs a walk over all locales; only addresses without a
+    // country of their own need it.
+    if (address.addressCountry().isEmpty()) {
+        splitter.setDefaultCountry(defaultCountry());
+    }
     splitter.split(address);
     return splitter.address();
 }
