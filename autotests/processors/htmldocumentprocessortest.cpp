@@ -220,22 +220,22 @@ private Q_SLOTS:
             "itemprop='iataCode'>TXL</span></div>"
             "<time itemprop='departureTime' datetime='2027-03-04T08:15:00+01:00'>4 March, 8:15</time>"
             "</div></div>");
-        QTest::newRow("microdata with nested items")
-            << flight
-            << QByteArray(
-                   "[{\"@context\": \"http://schema.org\", \"@type\": \"FlightReservation\", \"reservationNumber\": \"QX7ZPB\", "
-                   "\"underName\": {\"@type\": \"Person\", \"name\": \"Ada Lindqvist\"}, \"reservationFor\": {\"@type\": "
-                   "\"Flight\", "
-                   "\"flightNumber\": \"4711\", \"airline\": {\"@type\": \"Airline\", \"iataCode\": \"XQ\"}, "
-                   "\"departureAirport\": "
-                   "{\"@type\": \"Airport\", \"iataCode\": \"TXL\"}, \"departureTime\": \"2027-03-04T08:15:00+01:00\"}}]");
-        QTest::newRow("secure-scheme itemtype")
-            << QString(flight).replace(QLatin1String("http://"), QLatin1String("https://")) << QByteArray("[]");
+        const QByteArray flightItem(
+            "[{\"@context\": \"http://schema.org\", \"@type\": \"FlightReservation\", \"reservationNumber\": \"QX7ZPB\", "
+            "\"underName\": {\"@type\": \"Person\", \"name\": \"Ada Lindqvist\"}, \"reservationFor\": {\"@type\": \"Flight\", "
+            "\"flightNumber\": \"4711\", \"airline\": {\"@type\": \"Airline\", \"iataCode\": \"XQ\"}, \"departureAirport\": "
+            "{\"@type\": \"Airport\", \"iataCode\": \"TXL\"}, \"departureTime\": \"2027-03-04T08:15:00+01:00\"}}]");
+        QTest::newRow("microdata with nested items") << flight << flightItem;
+        // The written context keeps the plain-http form.
+        QTest::newRow("secure-scheme itemtype") << QString(flight).replace(QLatin1String("http://"), QLatin1String("https://"))
+                                                << flightItem;
+        QTest::newRow("schema.org address in other letter case")
+            << QString(flight).replace(QLatin1String("http://schema.org"), QLatin1String("HTTPS://Schema.org")) << QByteArray("[]");
         QTest::newRow("other vocabulary") << QStringLiteral(
             "<div itemscope itemtype='http://example.org/Event'><meta itemprop='name' content='Gala'/></div>")
                                           << QByteArray("[]");
         QTest::newRow("item inside an unknown item") << QStringLiteral(
-            "<div itemscope itemtype='https://schema.org/Event'><div itemscope itemtype='http://schema.org/Event'><meta "
+            "<div itemscope itemtype='https://example.org/Event'><div itemscope itemtype='https://schema.org/Event'><meta "
             "itemprop='name' content='Gala'/></div></div>")
                                                      << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
                                                                    "\"name\": \"Gala\"}]");

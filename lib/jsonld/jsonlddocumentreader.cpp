@@ -158,10 +158,7 @@ static QVariant enumerationFromJson(const QMetaEnum &enumeration, const QJsonVal
 {
     // An unknown name leaves the property as it is: -1 would be written back as the bare prefix.
     if (value.isString()) {
-        QString key = value.toString();
-        if (key.startsWith(SchemaOrg::Prefix)) {
-            key.remove(0, SchemaOrg::Prefix.size());
-        }
+        const QString key = SchemaOrg::withoutPrefix(value.toString());
         bool ok = false;
         const int number = enumeration.keyToValue(key.toUtf8().constData(), &ok);
         return ok ? QVariant(number) : QVariant();

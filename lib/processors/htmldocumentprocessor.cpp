@@ -148,7 +148,7 @@ bool isJsonLdScript(const HtmlElement &element)
 QString schemaOrgItemType(const HtmlElement &element)
 {
     const QString itemType = element.attribute(QStringLiteral("itemtype"));
-    return itemType.startsWith(SchemaOrg::Prefix) ? itemType : QString();
+    return SchemaOrg::prefixLength(itemType) > 0 ? itemType : QString();
 }
 
 QString typeName(const QString &itemType)
