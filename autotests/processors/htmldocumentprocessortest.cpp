@@ -198,6 +198,20 @@ private Q_SLOTS:
         QTest::newRow("trailing comma before nested closing braces") << QStringLiteral(
             "<script type='application/ld+json'>{\"@type\": \"Event\", \"location\": {\n  \"name\": \"Hall\",\n  }\n}</script>"
             "<p>x</p>") << QByteArray("[{\"@type\": \"Event\", \"location\": {\"name\": \"Hall\"}}]");
+        QTest::newRow("trailing comma after a number, CR LF") << QStringLiteral(
+            "<script type='application/ld+json'>{\r\n  \"@type\": \"FoodEstablishmentReservation\",\r\n  \"partySize\": 2,\r\n}"
+            "</script><p>x</p>") << QByteArray("[{\"@type\": \"FoodEstablishmentReservation\", \"partySize\": 2}]");
+        QTest::newRow("trailing comma before a bracket") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"image\": [\"a.png\", \"b.png\", \t]}</script><p>x</p>")
+                                                         << QByteArray("[{\"@type\": \"Event\", \"image\": [\"a.png\", \"b.png\"]}]");
+        QTest::newRow("trailing commas after objects and arrays") << QStringLiteral(
+            "<script type='application/ld+json'>[{\"@type\": \"Event\", \"location\": {\"name\": \"Hall\"},}, "
+            "{\"@type\": \"Event\", \"image\": [\"a.png\"],\n},\n]</script><p>x</p>")
+                                                                  << QByteArray("[{\"@type\": \"Event\", \"location\": {\"name\": "
+                                                                                "\"Hall\"}}, {\"@type\": \"Event\", \"image\": [\"a.png\"]}]");
+        QTest::newRow("commas inside strings are kept") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"name\": \"a, }\", \"description\": \"say \\\", ]\",}"
+            "</script><p>x</p>") << QByteArray("[{\"@type\": \"Event\", \"name\": \"a, }\", \"description\": \"say \\\", ]\"}]");
         QTest::newRow("quotes as entities") << QStringLiteral(
             "<script type='application/ld+json'>{&quot;@type&quot;: &quot;Event&quot;, &quot;name&quot;: "
             "&quot;Gala &amp; Dinner&quot;}</script><p>x</p>")
