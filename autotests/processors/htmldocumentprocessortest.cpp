@@ -303,6 +303,15 @@ private Q_SLOTS:
                                                   "\"a\": \"https://example.org/a\", \"ac\": \"a content\", \"i\": "
                                                   "\"https://example.org/i.png\", \"at\": \"anchor text\", \"s\": \"span "
                                                   "text\", \"deep\": \"deep text\"}]");
+        // The machine-readable value, whatever the element shows; also before a link's address.
+        QTest::newRow("content attributes") << QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/Event'><span itemprop='startDate' content='2013-09-14T21:30'>Sat Sep "
+            "14</span><a itemprop='a' href='https://example.org/a' content='a content'>text</a>"
+            "<time itemprop='t' datetime='2027-01-02' content='2027-01-03'>3 January</time>"
+            "<div itemprop='d' content=''>shown</div></div>")
+                                            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
+                                                          "\"startDate\": \"2013-09-14T21:30\", \"a\": \"a content\", \"t\": "
+                                                          "\"2027-01-03\", \"d\": \"\"}]");
         QTest::newRow("JSON-LD inside an item")
             << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/>"
                               "<script type='application/ld+json'>{\"@type\": \"Place\"}</script></div>")

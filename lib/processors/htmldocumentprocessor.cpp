@@ -197,15 +197,21 @@ void setProperty(QJsonObject &object, const QString &itemProp, const QJsonValue 
 
 QString propertyValue(const HtmlElement &element)
 {
+    // A content attribute gives the value on any element, as search engines read microdata:
+    // it holds the machine-readable form of what the element shows.
+    const QString content = element.attribute(QStringLiteral("content"));
+    if (!content.isNull()) {
+        return content;
+    }
     const QString name = element.name();
     if (name == QLatin1String("meta")) {
-        return element.attribute(QStringLiteral("content"));
+        return content;
     }
     if (name == QLatin1String("time")) {
         return element.attribute(QStringLiteral("datetime"));
     }
     if (name == QLatin1String("link") || name == QLatin1String("a") || name == QLatin1String("img")) {
-        for (const auto &attr : { QStringLiteral("href"), QStringLiteral("content"), QStringLiteral("src") }) {
+        for (const auto &attr : { QStringLiteral("href"), QStringLiteral("src") }) {
             const QString value = element.attribute(attr);
             if (!value.isNull()) {
                 return value;
