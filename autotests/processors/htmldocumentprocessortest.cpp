@@ -374,6 +374,20 @@ private Q_SLOTS:
         QCOMPARE(flight.departureTime(), QDateTime({ 2027, 3, 4 }, { 8, 15 }, Qt::OffsetFromUTC, 3600));
     }
 
+    // A page saved in windows-1252 gives its texts as written, in JSON-LD and in microdata.
+    void testDeclaredEncoding()
+    {
+        const QByteArray page = "<html><head><meta charset='windows-1252'><script type='application/ld+json'>{\"@type\": "
+                                "\"FoodEstablishment\", \"name\": \"Caf\xe9 M\xfcller\"}</script></head><body><div itemscope "
+                                "itemtype='http://schema.org/Place'><span itemprop='name'>\x84Zur Post\x93</span></div></body></html>";
+        auto node = m_factory.createNode(page, {}, u"text/html");
+        QVERIFY(!node.isNull());
+        htmlProcessor()->addOwnResults(node, &m_engine);
+        QCOMPARE(compactJson(node.jsonLdResult()),
+            QStringLiteral("[{\"@type\":\"FoodEstablishment\",\"name\":\"Café Müller\"},"
+                           "{\"@context\":\"http://schema.org\",\"@type\":\"Place\",\"name\":\"„Zur Post“\"}]"));
+    }
+
     void testBrokenJsonLd()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
