@@ -6,6 +6,9 @@
 #include "place_p.h"
 #include "reservation_p.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Trivaro::Internal {
 
 namespace {
@@ -22,49 +25,56 @@ public:
     const QMetaObject *dataClass() const { return this->d->metaObject(); }
 };
 
-template <typename Root>
-bool belongsTo(const QMetaObject *metaObject)
-{
-    return metaObject->inherits(&Root::staticMetaObject);
-}
-
-// Derived handles add no member to their root, so the handle at @p gadget is a root handle.
+// Derived handles add no member to their root, so a family's handle at @p gadget is a root handle.
 template <typename Root>
 const QMetaObject *dataClassOf(const void *gadget)
 {
     return PrivateProbe<Root>(*static_cast<const Root *>(gadget)).dataClass();
 }
 
-template <typename... Roots>
-bool inAnyFamily(const QMetaObject *metaObject)
+struct Family
 {
-    return (belongsTo<Roots>(metaObject) || ...);
+    const QMetaObject *root;
+    const QMetaObject *(*dataClassOf)(const void *gadget);
+};
+
+template <typename Root>
+constexpr Family family()
+{
+    return { &Root::staticMetaObject, &dataClassOf<Root> };
 }
 
-template <typename... Roots>
-const QMetaObject *dataClassInFamily(const QMetaObject *metaObject, const void *gadget)
+const Family families[] = {
+    family<Action>(),
+    family<CreativeWork>(),
+    family<Organization>(),
+    family<Place>(),
+    family<Reservation>(),
+};
+
+const Family *familyOf(const QMetaObject *metaObject)
 {
-    const QMetaObject *result = nullptr;
-    ((belongsTo<Roots>(metaObject) ? (result = dataClassOf<Roots>(gadget), true) : false) || ...);
-    return result;
+    const auto it = std::find_if(std::begin(families), std::end(families),
+        [metaObject](const Family &family) { return metaObject->inherits(family.root); });
+    return it == std::end(families) ? nullptr : it;
 }
 
 }
 
 bool sharesDerivedData(const QMetaObject *metaObject)
 {
-    return metaObject && inAnyFamily<Action, CreativeWork, Organization, Place, Reservation>(metaObject);
+    return metaObject && familyOf(metaObject);
 }
 
 const QMetaObject *dynamicMetaObject(const QMetaObject *metaObject, const void *gadget)
 {
-    if (!metaObject || !gadget) {
+    const Family *family = metaObject && gadget ? familyOf(metaObject) : nullptr;
+    if (!family) {
         return metaObject;
     }
-    const QMetaObject *dataClass
-        = dataClassInFamily<Action, CreativeWork, Organization, Place, Reservation>(metaObject, gadget);
-    // A class outside our families that derives from one of our handles has data of a base class.
-    return dataClass && dataClass->inherits(metaObject) ? dataClass : metaObject;
+    const QMetaObject *dataClass = family->dataClassOf(gadget);
+    // A class from outside that derives from one of our handles shares data of a base class.
+    return dataClass->inherits(metaObject) ? dataClass : metaObject;
 }
 
 }
