@@ -74,10 +74,15 @@ QByteArray htmlPage(const QByteArray &head, const QByteArray &body)
     return "<!DOCTYPE html>\n<html><head>" + head + "</head><body>" + body + "</body></html>\n";
 }
 
+// Indented, as markup is written by hand.
+QByteArray jsonText(const QJsonValue &markup)
+{
+    return markup.isArray() ? QJsonDocument(markup.toArray()).toJson() : QJsonDocument(markup.toObject()).toJson();
+}
+
 QByteArray jsonLdScript(const QJsonValue &markup)
 {
-    const auto text = markup.isArray() ? QJsonDocument(markup.toArray()).toJson() : QJsonDocument(markup.toObject()).toJson();
-    return "<script type=\"application/ld+json\">\n" + text + "</script>";
+    return "<script type=\"application/ld+json\">\n" + jsonText(markup) + "</script>";
 }
 
 // The value at a dotted path such as "reservationFor.departureAirport.iataCode".
@@ -296,8 +301,7 @@ private Q_SLOTS:
         }
         const auto addRows = [](const QString &name, const QJsonValue &jsonLd, const QString &microdata) {
             const QJsonArray reservations = asArray(jsonLd);
-            QTest::newRow(qPrintable(name + QLatin1String(", JSON-LD")))
-                << (jsonLd.isArray() ? QJsonDocument(jsonLd.toArray()) : QJsonDocument(jsonLd.toObject())).toJson() << reservations;
+            QTest::newRow(qPrintable(name + QLatin1String(", JSON-LD"))) << jsonText(jsonLd) << reservations;
             QTest::newRow(qPrintable(name + QLatin1String(", JSON-LD in HTML")))
                 << htmlPage(jsonLdScript(jsonLd), "<p>Your booking</p>") << reservations;
             if (!microdata.isEmpty()) {
