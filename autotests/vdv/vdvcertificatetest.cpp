@@ -1,4 +1,4 @@
-#include "vdvtestpki.h"
+#include "support/vdvtestpki.h"
 
 #include "support/berwriter.h"
 #include "support/damageddata.h"
