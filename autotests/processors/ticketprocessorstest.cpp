@@ -1,6 +1,8 @@
+#include "support/barcodewriter.h"
 #include "support/bcbpsamples.h"
 #include "support/elbsamples.h"
 #include "support/jsonfixture.h"
+#include "support/pdfwriter.h"
 #include "support/positionalbitwriter.h"
 #include "support/testresourcebundle.h"
 #include "support/vdvtestpki.h"
@@ -102,6 +104,19 @@ ExtractorDocumentNode nodeWithOwnResults(const QByteArray &data, const QDateTime
         node.processor()->addOwnResults(node, nullptr);
     }
     return node;
+}
+
+// A boarding pass as airlines send it: the code, with airport names and times on the page.
+QByteArray boardingPassPdf()
+{
+    PdfWriter writer;
+    PdfWriter::Page page;
+    const auto code = BarcodeWriter::toImage(BarcodeWriter::textModules(BarcodeDecoder::Aztec, QString::fromLatin1(BcbpSamples::iataExample)), 2, 2);
+    page.images[QByteArrayLiteral("Code")] = writer.addImage(PdfWriter::greyImage(code));
+    page.content = "q 150 0 0 150 380 600 cm /Code Do Q\n" + PdfWriter::textContent(50, 780, 11, "Montreal - Frankfurt Terminal 1")
+        + PdfWriter::textContent(50, 760, 11, "Boarding 09:30 Departure 10:00");
+    writer.addPage(page);
+    return writer.toByteArray();
 }
 
 QByteArray fuzzSeedPath(const QString &name)
@@ -445,13 +460,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("seed");
         QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QString>("usedExtractor");
 
         QTest::newRow("VDV") << QStringLiteral("vdv-identity-key.bin") << IdentityPki::barcode(VdvTicketDataBuilder().build())
-                             << QStringLiteral("internal/vdv");
+                             << QStringLiteral("internal/vdv") << QString();
         QTest::newRow("SSB") << QStringLiteral("ssb-v3-type1.bin") << SsbV3Builder(1).type1Journey().type1Stations(8000105, 8000261).data()
-                             << QStringLiteral("internal/era-ssb");
-        QTest::newRow("ELB") << QStringLiteral("elb-two-segments.txt") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb");
-        QTest::newRow("BCBP") << QStringLiteral("bcbp-two-legs.txt") << QByteArray(BcbpSamples::twoLegs) << QStringLiteral("internal/iata-bcbp");
+                             << QStringLiteral("internal/era-ssb") << QString();
+        QTest::newRow("ELB") << QStringLiteral("elb-two-segments.txt") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb") << QString();
+        QTest::newRow("BCBP") << QStringLiteral("bcbp-two-legs.txt") << QByteArray(BcbpSamples::twoLegs) << QStringLiteral("internal/iata-bcbp") << QString();
+        QTest::newRow("boarding-pass PDF") << QStringLiteral("boarding-pass.pdf") << boardingPassPdf() << QStringLiteral("application/pdf")
+                                           << QStringLiteral("<Generic PDF Boarding Pass>");
     }
 
     void testEngineFuzzSeeds()
@@ -474,6 +492,7 @@ private Q_SLOTS:
         engine.setData(seed);
         engine.extract();
         QTEST(engine.rootDocumentNode().mimeType(), "mimeType");
+        QTEST(engine.usedCustomExtractor(), "usedExtractor");
     }
 };
 
