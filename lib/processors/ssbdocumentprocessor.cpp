@@ -30,8 +30,8 @@ ExtractorDocumentNode SsbDocumentProcessor::nodeFromData(const QByteArray &data)
     return node;
 }
 
-// Numeric codes are UIC station numbers, country code included; the extremes of the range
-// are placeholders, not stations.
+// Seven-digit UIC station numbers (country and station code), without the all-zero and
+// all-nine ends of the range.
 constexpr int MinimumStationNumber = 1'000'001;
 constexpr int MaximumStationNumber = 9'999'998;
 
