@@ -1,4 +1,5 @@
 #include "support/barcodewriter.h"
+#include "support/bcbpbuilder.h"
 #include "support/jsonfixture.h"
 #include "support/pdfwriter.h"
 
@@ -389,6 +390,40 @@ private Q_SLOTS:
         const auto person = results.at(0).toObject().value(QLatin1String("underName")).toObject();
         QCOMPARE(person.value(QLatin1String("familyName")).toString(), QStringLiteral("Müller"));
         QCOMPARE(person.value(QLatin1String("givenName")).toString(), QStringLiteral("Jürgen"));
+    }
+
+    // A boarding pass: the code gives the flight, the page its airport names, terminal and times.
+    void testBoardingPassPdf()
+    {
+        Test::BcbpLeg leg;
+        leg.from = "HAM";
+        leg.to = "MUC";
+        leg.dayOfFlight = 75;
+        const auto pass = Test::bcbpPass("MUSTERMANN/ERIKA", { leg });
+        const auto code = Test::BarcodeWriter::textImage(BarcodeDecoder::Aztec, QString::fromLatin1(pass));
+
+        Test::PdfWriter writer;
+        Test::PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Code")] = writer.addImage(Test::PdfWriter::greyImage(code));
+        page.content = "q 150 0 0 150 380 600 cm /Code Do Q\n" + Test::PdfWriter::textContent(50, 780, 11, "From Hamburg Terminal 2 to Munich")
+            + Test::PdfWriter::textContent(50, 760, 11, "Boarding 09:30 Departure 10:00 Arrival 11:45");
+        writer.addPage(page);
+
+        const auto run = runExtractor({ QStringLiteral("--context-date"), QStringLiteral("2024-03-01T12:00:00") }, writer.toByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const auto results = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(results.size(), 1);
+        const auto reservation = results.at(0).toObject();
+        QCOMPARE(reservation.value(QLatin1String("@type")).toString(), QStringLiteral("FlightReservation"));
+        QCOMPARE(reservation.value(QLatin1String("reservationNumber")).toString(), QStringLiteral("ABC123"));
+        const auto flight = reservation.value(QLatin1String("reservationFor")).toObject();
+        QCOMPARE(flight.value(QLatin1String("departureAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Hamburg"));
+        QCOMPARE(flight.value(QLatin1String("arrivalAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Munich"));
+        QCOMPARE(flight.value(QLatin1String("departureTerminal")).toString(), QStringLiteral("2"));
+        QCOMPARE(flight.value(QLatin1String("boardingTime")).toString(), QStringLiteral("2024-03-15T09:30:00"));
+        QCOMPARE(flight.value(QLatin1String("departureTime")).toString(), QStringLiteral("2024-03-15T10:00:00"));
+        QCOMPARE(flight.value(QLatin1String("arrivalTime")).toString(), QStringLiteral("2024-03-15T11:45:00"));
     }
 
     // The command line of extraction in a separate process, with no date and no extractors.
