@@ -184,12 +184,14 @@ bool isSameLodgingReservation(const LodgingReservation &lhs, const LodgingReserv
 }
 
 // Rental cars and taxis.
-template <typename PickupReservation> bool isSamePickup(const PickupReservation &lhs, const PickupReservation &rhs)
+template <typename PickupReservation>
+bool isSamePickup(const PickupReservation &lhs, const PickupReservation &rhs)
 {
     return isSameNumberAndReservationFor(lhs, rhs) && lhs.pickupTime().date() == rhs.pickupTime().date();
 }
 
-template <typename Vehicle> bool isSameVehicle(const Vehicle &lhs, const Vehicle &rhs)
+template <typename Vehicle>
+bool isSameVehicle(const Vehicle &lhs, const Vehicle &rhs)
 {
     return lhs.name() == rhs.name();
 }
@@ -258,13 +260,15 @@ bool isSameProgramMembership(const ProgramMembership &lhs, const ProgramMembersh
 using Rule = bool (*)(const QVariant &lhs, const QVariant &rhs);
 
 // @p Compare applied to both values read as a T; a value of a base type of T reads as an empty T.
-template <typename T, bool (*Compare)(const T &, const T &)> bool rule(const QVariant &lhs, const QVariant &rhs)
+template <typename T, bool (*Compare)(const T &, const T &)>
+bool rule(const QVariant &lhs, const QVariant &rhs)
 {
     return Compare(convert<T>(lhs), convert<T>(rhs));
 }
 
 // Tickets and memberships that do not disagree are left to a registered comparator.
-template <typename T, bool (*Compare)(const T &, const T &)> bool ruleThenComparator(const QVariant &lhs, const QVariant &rhs)
+template <typename T, bool (*Compare)(const T &, const T &)>
+bool ruleThenComparator(const QVariant &lhs, const QVariant &rhs)
 {
     return rule<T, Compare>(lhs, rhs) && isSameByComparator(lhs, rhs);
 }
