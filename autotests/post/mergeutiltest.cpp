@@ -7,11 +7,14 @@
 #include "datatypes/geocoordinates.h"
 #include "datatypes/person.h"
 #include "datatypes/place.h"
+#include "datatypes/reservation.h"
 #include "jsonld/jsonlddocument.h"
 #include "post/mergeutil.h"
 #include "post/mergeutil_p.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -467,6 +470,43 @@ private Q_SLOTS:
         if (copy.isValid()) {
             QCOMPARE(MergeUtil::isSame(value, copy), same);
         }
+    }
+
+    // Published reservation markup: every element merges into itself, and is the same as itself
+    // unless it is a booking of something unknown (a "Car", a "TaxiService"), which reads as none.
+    void testRealWorldMarkup_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        bool found = false;
+        for (const auto &[fileName, listKey] :
+            { std::pair { "gmail-markup-examples.json", "cases" }, std::pair { "schemaorg-examples.json", "examples" } }) {
+            QFile file(QStringLiteral(TRIVARO_CORPORA_DIR "/markup/") + QLatin1String(fileName));
+            if (!file.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            found = true;
+            const auto examples = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(listKey)).toArray();
+            for (int i = 0; i < examples.size(); ++i) {
+                const auto markup = examples.at(i).toObject().value(QLatin1String("jsonld"));
+                const auto values
+                    = markup.isArray() ? JsonLdDocument::fromJson(markup.toArray()) : JsonLdDocument::fromJson(markup.toObject());
+                for (int j = 0; j < values.size(); ++j) {
+                    QTest::addRow("%s %d.%d", fileName, i, j) << values.at(j);
+                }
+            }
+        }
+        if (!found) {
+            QSKIP("markup examples not available");
+        }
+    }
+    void testRealWorldMarkup()
+    {
+        QFETCH(QVariant, value);
+        const bool bookingOfNothing
+            = JsonLd::canConvert<Reservation>(value) && JsonLd::convert<Reservation>(value).reservationFor().isNull();
+        QCOMPARE(MergeUtil::isSame(value, value), !bookingOfNothing);
+        QCOMPARE(Test::compactJson(JsonLdDocument::toJson(MergeUtil::merge(value, value))),
+            Test::compactJson(JsonLdDocument::toJson(value)));
     }
 
     void testIsSameIncidence_data()

@@ -4,6 +4,8 @@
 #include "post/tickettokencomparator.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -93,6 +95,32 @@ private Q_SLOTS:
         const QByteArray broken = Uic9183Builder::containerWithStream(QByteArray("\x78\x9c\xff\xff\xff\xff", 6));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^UIC 918.3 payload zlib decompression failed")));
         QVERIFY(!TicketTokenComparator::isSame(ticket(headRecord()), broken));
+    }
+
+    // Real tickets: another signature does not make another ticket, other records do.
+    void testRealTickets()
+    {
+        const QDir samples(QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-samples"));
+        const auto names = samples.entryList({ QStringLiteral("*.raw") }, QDir::Files, QDir::Name);
+        if (names.isEmpty()) {
+            QSKIP("UIC 918.3 samples not available");
+        }
+        QVector<QByteArray> tickets;
+        for (const auto &name : names) {
+            QFile file(samples.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            tickets.push_back(file.readAll());
+        }
+        for (int i = 0; i < tickets.size(); ++i) {
+            // A byte inside the signature, which follows the 14 header bytes.
+            QByteArray resigned = tickets[i];
+            resigned[20] = char(resigned[20] ^ 0x5A);
+            QVERIFY2(TicketTokenComparator::isSame(tickets[i], resigned), qPrintable(names[i]));
+            for (int j = i + 1; j < tickets.size(); ++j) {
+                QVERIFY2(!TicketTokenComparator::isSame(tickets[i], tickets[j]),
+                    qPrintable(names[i] + QLatin1String(" | ") + names[j]));
+            }
+        }
     }
 
     void testUnhandledType()
