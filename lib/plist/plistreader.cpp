@@ -269,6 +269,6 @@ QVariant PListReader::object(quint64 index) const
     case PListObjectType::Set:
         break;
     }
-    qCDebug(generalLogCategory) << "unsupposed plist object type:" << int(type) << Qt::hex << marker;
+    qCDebug(generalLogCategory) << "unsupposed plist object type:" << int(type) << Qt::hex << int(marker);
     return {};
 }
