@@ -38,19 +38,17 @@ public:
             qCDebug(generalLogCategory) << "keyed archive reference too deep or cyclic" << uid;
             return QJsonValue::Null;
         }
-        if (!spend(1)) {
-            return QJsonValue::Null;
-        }
-
         const int index = int(uid);
         const PListObjectType type = m_objects.objectType(index);
+        const QString text = type == PListObjectType::String ? m_objects.value(index).toString() : QString();
+        if (!spend(text.size())) {
+            return QJsonValue::Null;
+        }
         switch (type) {
         case PListObjectType::Integer:
             return m_objects.value(index).toLongLong();
-        case PListObjectType::String: {
-            const QString text = m_objects.value(index).toString();
-            return spend(text.size()) ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
-        }
+        case PListObjectType::String:
+            return text;
         case PListObjectType::Dict: {
             m_path.push_back(uid);
             const QJsonValue value = convertArchivedObject(uid, m_objects.value(index).value<PListDict>());
@@ -115,7 +113,7 @@ private:
         return result;
     }
 
-    // Counts @p textLength characters and, once per call, a value; false once a limit is reached.
+    // Counts one value of @p textLength characters; false once a limit is reached.
     bool spend(qint64 textLength)
     {
         if (m_exhausted) {
