@@ -43,6 +43,21 @@ public:
     QString readUtf8String();
     QByteArray readOctetString();
 
+    /// A SEQUENCE OF, each element read by @p readElement. Every element takes at least one
+    /// bit, so a count beyond the remaining bits gives an empty list, and a list that runs out of
+    /// data stops, each with an error, instead of decoding up to 65536 elements from nothing.
+    template <typename List, typename ReadElement>
+    List readSequenceOf(ReadElement readElement)
+    {
+        const auto count = readSequenceOfCount();
+        List result;
+        result.reserve(count);
+        for (int i = 0; i < count && !sequenceOfDataExhausted(); ++i) {
+            result.push_back(readElement());
+        }
+        return result;
+    }
+
     QList<int> readSequenceOfConstrainedWholeNumber(int64_t minimum, int64_t maximum);
     QList<int> readSequenceOfUnconstrainedWholeNumber();
     QByteArrayList readSequenceOfIA5String();
@@ -79,6 +94,11 @@ public:
 private:
     uint64_t readBits(int count);
     void advance(int64_t bits);
+    int64_t remainingBits() const;
+    /// The element count of a SEQUENCE OF; 0, with an error, when fewer bits remain.
+    int readSequenceOfCount();
+    /// True, with an error recorded, when no bits remain for the next element.
+    bool sequenceOfDataExhausted();
 
     BitView m_view;
     int m_offset = 0;
