@@ -1,5 +1,5 @@
 // JSON-LD: the import filter, the reader, the validator, the writer, and apply() of
-// neighbouring results onto each other.
+// neighbouring results onto each other. What the writer writes must read back the same.
 #include "fuzzsetup.h"
 
 #include "jsonld/jsonlddocument.h"
@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <cstdlib>
 
 using namespace Trivaro;
 
@@ -48,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 1; i < values.size(); ++i) {
         (void)JsonLdDocument::toJson(JsonLdDocument::apply(values[i - 1], values[i]));
     }
-    (void)QJsonDocument(JsonLdDocument::toJson(values)).toJson(QJsonDocument::Compact);
+    // What is written reads back as the same values: written again, they give the same JSON.
+    const QJsonArray written = JsonLdDocument::toJson(values);
+    if (JsonLdDocument::toJson(JsonLdDocument::fromJson(written)) != written) {
+        std::abort();
+    }
+    (void)QJsonDocument(written).toJson(QJsonDocument::Compact);
     return 0;
 }
