@@ -156,8 +156,8 @@ function text(content, node) {
     if (url) {
         texts.push(JSON.stringify(JsonLd.toGeoCoordinates(url[0])));
     }
-    var encoded = content.match(/base64:([A-Za-z0-9+\/=]{4,})/);
-    if (encoded) {
+    var encodedPattern = /base64:([A-Za-z0-9+\/=]{4,})/g;
+    for (var n = 0, encoded; n < 4 && (encoded = encodedPattern.exec(content)) !== null; ++n) {
         texts = texts.concat(readBytes(ByteArray.fromBase64(encoded[1]), results));
         extractNested(ByteArray.fromBase64(encoded[1]), results);
     }
