@@ -52,6 +52,11 @@ qint64 secondsBetween(const QDateTime &from, const QDateTime &to)
     return wallClock(from).secsTo(wallClock(to));
 }
 
+QDateTime timeInZone(const QDateTime &time, const QDate &departureDay, const QTimeZone &zone)
+{
+    return LocationNormalizer::bindToTimeZone(LocationNormalizer::withDepartureDay(time, departureDay), zone);
+}
+
 int distanceInMetres(const Coordinate &from, const Coordinate &to)
 {
     return int(LocationUtil::distance(from.latitude, from.longitude, to.latitude, to.longitude));
@@ -96,20 +101,31 @@ Flight FlightNormalizer::normalizeFlight(Flight flight)
     auto departureCandidates = airportCandidates(flight.departureAirport());
     auto arrivalCandidates = airportCandidates(flight.arrivalAirport());
     const QDate departureDay = flight.departureDay();
+    // Zones are looked up once per side and list, for several times.
+    auto departureZone = sharedTimeZone(departureCandidates);
+    auto arrivalZone = sharedTimeZone(arrivalCandidates);
 
     // Bound to the airports' zones where that is possible: a long flight east or west is hours
     // longer or shorter than its wall-clock times say.
-    const auto scheduledDuration = secondsBetween(normalizeFlightTime(flight.departureTime(), departureDay, departureCandidates),
-        normalizeFlightTime(flight.arrivalTime(), departureDay, arrivalCandidates));
+    const auto scheduledDuration = secondsBetween(timeInZone(flight.departureTime(), departureDay, departureZone),
+        timeInZone(flight.arrivalTime(), departureDay, arrivalZone));
+    const auto departureCount = departureCandidates.size();
+    const auto arrivalCount = arrivalCandidates.size();
     pruneAirportsByFlightSpeed(scheduledDuration, departureCandidates, arrivalCandidates);
     pruneAirportsByFlightSpeed(scheduledDuration, arrivalCandidates, departureCandidates);
+    if (departureCandidates.size() != departureCount) {
+        departureZone = sharedTimeZone(departureCandidates);
+    }
+    if (arrivalCandidates.size() != arrivalCount) {
+        arrivalZone = sharedTimeZone(arrivalCandidates);
+    }
 
     flight.setDepartureAirport(normalizeAirport(flight.departureAirport(), departureCandidates));
     flight.setArrivalAirport(normalizeAirport(flight.arrivalAirport(), arrivalCandidates));
     flight.setAirline(normalizeAirline(flight.airline()));
-    flight.setBoardingTime(normalizeFlightTime(flight.boardingTime(), departureDay, departureCandidates));
-    flight.setDepartureTime(normalizeFlightTime(flight.departureTime(), departureDay, departureCandidates));
-    flight.setArrivalTime(normalizeFlightTime(flight.arrivalTime(), departureDay, arrivalCandidates));
+    flight.setBoardingTime(timeInZone(flight.boardingTime(), departureDay, departureZone));
+    flight.setDepartureTime(timeInZone(flight.departureTime(), departureDay, departureZone));
+    flight.setArrivalTime(timeInZone(flight.arrivalTime(), departureDay, arrivalZone));
 
     flight = ExtractorUtil::extractTerminals(flight);
     flight.setDepartureTerminal(flight.departureTerminal().simplified());
@@ -197,8 +213,7 @@ Airline FlightNormalizer::normalizeAirline(Airline airline)
 QDateTime FlightNormalizer::normalizeFlightTime(
     const QDateTime &time, const QDate &departureDay, const AirportCandidates &candidates)
 {
-    return LocationNormalizer::bindToTimeZone(
-        LocationNormalizer::withDepartureDay(time, departureDay), sharedTimeZone(candidates));
+    return timeInZone(time, departureDay, sharedTimeZone(candidates));
 }
 
 }
