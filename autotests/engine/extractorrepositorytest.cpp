@@ -148,8 +148,10 @@ private Q_SLOTS:
 
     void testNames()
     {
-        // Sorted by name; the compiled-in extractor keeps its name from the script's.
-        const QStringList expected = { QStringLiteral("<ActivityPub>"), QStringLiteral("<Compiled In>"), QStringLiteral("any"), QStringLiteral("binary"),
+        // Sorted by name; the compiled-in extractor keeps its name from the script's. The
+        // library's own compiled-in extractors come along.
+        const QStringList expected = { QStringLiteral("<ActivityPub>"), QStringLiteral("<Compiled In>"),
+            QStringLiteral("<Generic PDF Boarding Pass>"), QStringLiteral("any"), QStringLiteral("binary"),
             QStringLiteral("both"), QStringLiteral("dotted"), QStringLiteral("nested"), QStringLiteral("one"),
             QStringLiteral("single"), QStringLiteral("two:0"), QStringLiteral("two:1") };
         QCOMPARE(names(), expected);
