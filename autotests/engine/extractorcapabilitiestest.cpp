@@ -31,9 +31,9 @@ private Q_SLOTS:
         QVERIFY2(value(4).startsWith(QLatin1String("libical ")) && version.match(value(4).mid(8)).hasMatch(), qPrintable(value(4)));
         QVERIFY2(value(5).startsWith(QLatin1String("ZXing ")) && version.match(value(5).mid(6)).hasMatch(), qPrintable(value(5)));
         QCOMPARE(value(6), QStringLiteral("not available"));
-        // The compiled-in extractors and the scripts of the built-in bundle, as no other
-        // extractor directory is set up for the tests.
-        QCOMPARE(value(7), QStringLiteral("1"));
+        // The two compiled-in extractors and the two scripts of the built-in bundle (ERA ELB and
+        // SSB), as no other extractor directory is set up for the tests.
+        QCOMPARE(value(7), QStringLiteral("4"));
     }
 };
 
