@@ -36,6 +36,48 @@ QByteArray Uic9183Builder::head(const QByteArray &issuerCode, const QByteArray &
     return record("U_HEAD", 1, headContent(issuerCode, ticketKey, issuingDateTime));
 }
 
+QByteArray Uic9183Builder::vendor0080BLSubBlocks(const SubBlocks &blocks)
+{
+    QByteArray out;
+    for (const auto &[id, content] : blocks) {
+        out += 'S' + id + digits(content.size(), 4) + content;
+    }
+    return out;
+}
+
+QByteArray Uic9183Builder::vendor0080BLOrderBlock(int version, const QByteArray &from, const QByteArray &to, const QByteArray &serial)
+{
+    return version == 2 ? QByteArray(22, '-') + from + to + serial : from + to + serial;
+}
+
+QByteArray Uic9183Builder::vendor0080BLContent(const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
+{
+    QByteArray content = "10" + QByteArray::number(orderBlocks.size());
+    for (const auto &block : orderBlocks) {
+        content += block;
+    }
+    return content + "03" + subBlocks;
+}
+
+QByteArray Uic9183Builder::vendor0080BL(int version, const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
+{
+    return record("0080BL", version, vendor0080BLContent(orderBlocks, subBlocks));
+}
+
+QByteArray Uic9183Builder::vendor1154UTSubBlocks(const SubBlocks &blocks)
+{
+    QByteArray out;
+    for (const auto &[id, content] : blocks) {
+        out += id + digits(content.size(), 3) + content;
+    }
+    return out;
+}
+
+QByteArray Uic9183Builder::vendor1154UT(const SubBlocks &blocks)
+{
+    return record("1154UT", 1, vendor1154UTSubBlocks(blocks));
+}
+
 QByteArray Uic9183Builder::compress(const QByteArray &payload, int level)
 {
     uLongf size = compressBound(uLong(payload.size()));

@@ -19,6 +19,16 @@ TRIVARO_EXPORT QString numberOrIA5(bool numberIsSet, int number, const QByteArra
 /// "1" or "2"; a null string for other classes, with a warning for those that have a meaning.
 TRIVARO_EXPORT QString classCodeToString(Fcb::TravelClassType classCode);
 
+/// The identifier of a document's from- or to-station: stationIdentifier() under the UIC code
+/// tables; under any other table, with a warning, the bare number or code (no scheme is known).
+TRIVARO_EXPORT QString fromStationIdentifier(const Fcb::ReservationData &reservation);
+TRIVARO_EXPORT QString toStationIdentifier(const Fcb::ReservationData &reservation);
+TRIVARO_EXPORT QString fromStationIdentifier(const Fcb::OpenTicketData &ticket);
+TRIVARO_EXPORT QString toStationIdentifier(const Fcb::OpenTicketData &ticket);
+/// The return route has no code table of its own: it uses that of its open ticket, @p codeTable.
+TRIVARO_EXPORT QString fromStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute);
+TRIVARO_EXPORT QString toStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute);
+
 }
 
 }
