@@ -8,6 +8,7 @@
 #include "support/messagecapture.h"
 #include "support/mimedatabase.h"
 #include "support/pngwriter.h"
+#include "support/uic9183builder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -207,6 +208,9 @@ private Q_SLOTS:
         const QByteArray binaryTicket("TKT\x00\x01\x02\xfe\xff", 9);
         QTest::newRow("recognised binary payload") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, binaryTicket)
             << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(binaryTicket);
+        const auto uicTicket = Uic9183Builder::container(Uic9183Builder::head("1080", "ABC123", QDateTime({2024, 1, 2}, {8, 15})));
+        QTest::newRow("UIC 918.3 container") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, uicTicket)
+                                             << "internal/qimage[application/octet-stream[internal/uic9183]]" << QVariant(uicTicket);
         // Plain ASCII can be used as bytes, so it is offered as bytes first.
         QTest::newRow("recognised ASCII payload") << BarcodeWriter::textImage(BarcodeDecoder::Aztec, QStringLiteral("TKT M1DOE/JOHN"))
             << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(QByteArray("TKT M1DOE/JOHN"));
@@ -274,7 +278,7 @@ private Q_SLOTS:
         QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
     }
     // Photographed codes, from the file's data with its type guessed by name and content; the
-    // raw payload sits right below the image, or in a wrapper above the ticket node.
+    // raw payload sits in a wrapper above the ticket node.
     void testRealTickets()
     {
         QFETCH(QString, name);
@@ -291,7 +295,7 @@ private Q_SLOTS:
         engine.extract();
         const auto node = engine.rootDocumentNode();
         QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
-        QCOMPARE(node.childNodes().size(), 1);
+        QCOMPARE(nodeTree(node), QStringLiteral("internal/qimage[application/octet-stream[internal/uic9183]]"));
         QCOMPARE(node.childNodes().at(0).content(), QVariant(raw.readAll()));
     }
 

@@ -1,6 +1,7 @@
 #include "fcbwriter.h"
 
 #include "bitwriter.h"
+#include "jsonfixture.h"
 #include "uic9183builder.h"
 
 #include <QFile>
@@ -200,6 +201,15 @@ QByteArray FcbWriter::encode(const QByteArray &structure, const QJsonObject &val
 QByteArray FcbWriter::record(const QJsonObject &ticket, int version)
 {
     return Uic9183Builder::record("U_FLEX", version, encode("UicRailTicketData", ticket));
+}
+
+QByteArray FcbWriter::issuedRecord(const QByteArray &fields)
+{
+    QByteArray json = "{'issuingDetail': {'issuingYear': 2024, 'issuingDay': 60, 'issuingTime': 600}";
+    if (!fields.isEmpty()) {
+        json += ", " + fields;
+    }
+    return record(jsonObject((json + '}').constData()));
 }
 
 }

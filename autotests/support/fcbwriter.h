@@ -20,6 +20,9 @@ namespace FcbWriter {
 QByteArray encode(const QByteArray &structure, const QJsonObject &value);
 /// A U_FLEX record of @p version holding @p ticket, a UicRailTicketData.
 QByteArray record(const QJsonObject &ticket, int version = 13);
+/// A U_FLEX record issued on 29 February 2024 at 10:00 UTC, with the further members @p fields
+/// of UicRailTicketData in the quoting of Test::json ("'transportDocument': [...]").
+QByteArray issuedRecord(const QByteArray &fields = {});
 
 }
 

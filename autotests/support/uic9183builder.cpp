@@ -130,4 +130,32 @@ QByteArray Uic9183LayoutBuilder::record(int version) const
     return Uic9183Builder::record("U_TLAY", version, content());
 }
 
+QByteArray Rct2Layout::record() const
+{
+    Uic9183LayoutBuilder builder;
+    const auto add = [&builder](int row, int column, int width, const QString &text) {
+        if (!text.isEmpty()) {
+            builder.addField(row, column, 1, width, text);
+        }
+    };
+    add(0, 18, 33, title);
+    add(0, 52, 19, passenger);
+    add(3, 1, 48, validity);
+    add(6, 1, 5, departureDate);
+    add(6, 7, 5, departureTime);
+    add(6, 13, 17, from);
+    add(6, 34, 17, to);
+    add(6, 52, 5, arrivalDate);
+    add(6, 58, 5, arrivalTime);
+    add(6, 66, 5, travelClass);
+    add(7, 1, 5, returnDepartureDate);
+    add(7, 7, 5, returnDepartureTime);
+    add(7, 13, 17, returnFrom);
+    add(7, 34, 17, returnTo);
+    add(7, 52, 5, returnArrivalDate);
+    add(7, 58, 5, returnArrivalTime);
+    add(8, 0, 72, reservation);
+    return builder.record();
+}
+
 }

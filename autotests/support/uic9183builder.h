@@ -79,4 +79,29 @@ private:
     int m_fieldCount = 0;
 };
 
+/// An RCT2 layout with the cells a railway prints them in; empty texts leave their cell out.
+struct Rct2Layout {
+    QString title = QStringLiteral("FAHRKARTE");
+    QString passenger;
+    QString validity;
+    QString departureDate;
+    QString departureTime;
+    QString from;
+    QString to;
+    QString arrivalDate;
+    QString arrivalTime;
+    QString travelClass;
+    QString returnDepartureDate;
+    QString returnDepartureTime;
+    QString returnFrom;
+    QString returnTo;
+    QString returnArrivalDate;
+    QString returnArrivalTime;
+    /// Train, coach and seats: "ZUG 12345 ICE WAGEN 7 PLATZ 45, 46".
+    QString reservation;
+
+    /// A U_TLAY record of the layout.
+    QByteArray record() const;
+};
+
 }

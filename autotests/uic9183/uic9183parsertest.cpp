@@ -38,14 +38,9 @@ QByteArray head(const QByteArray &issuer, const QByteArray &ticketKey)
     return Uic9183Builder::head(issuer, ticketKey, QDateTime({2024, 2, 29}, {9, 41}));
 }
 
-// FCB data issued on 29 February 2024 at 10:00 UTC, with the given further fields.
-QByteArray fcb(const char *fields = "")
+QByteArray fcb(const QByteArray &fields = {})
 {
-    QByteArray json = "{'issuingDetail': {'issuingYear': 2024, 'issuingDay': 60, 'issuingTime': 600}";
-    if (*fields) {
-        json += ", " + QByteArray(fields);
-    }
-    return FcbWriter::record(jsonObject((json + '}').constData()));
+    return FcbWriter::issuedRecord(fields);
 }
 
 QByteArray bl(const Uic9183Builder::SubBlocks &subBlocks, int orderBlocks = 1)
@@ -61,45 +56,6 @@ QByteArray json118199(const QByteArray &content)
 {
     return Uic9183Builder::record("118199", 1, content);
 }
-
-// An RCT2 layout with the cells a railway prints; empty texts leave their cell out.
-struct Rct2Layout {
-    QString title = QStringLiteral("FAHRKARTE");
-    QString passenger;
-    QString validity;
-    QString departureDate;
-    QString departureTime;
-    QString from;
-    QString to;
-    QString arrivalDate;
-    QString arrivalTime;
-    QString travelClass;
-    QString returnFrom;
-    QString returnTo;
-
-    QByteArray record() const
-    {
-        Uic9183LayoutBuilder builder;
-        const auto add = [&builder](int row, int column, int width, const QString &text) {
-            if (!text.isEmpty()) {
-                builder.addField(row, column, 1, width, text);
-            }
-        };
-        add(0, 18, 33, title);
-        add(0, 52, 19, passenger);
-        add(3, 1, 48, validity);
-        add(6, 1, 5, departureDate);
-        add(6, 7, 5, departureTime);
-        add(6, 13, 17, from);
-        add(6, 34, 17, to);
-        add(6, 52, 5, arrivalDate);
-        add(6, 58, 5, arrivalTime);
-        add(6, 66, 5, travelClass);
-        add(7, 13, 17, returnFrom);
-        add(7, 34, 17, returnTo);
-        return builder.record();
-    }
-};
 
 QByteArray rct2Journey()
 {

@@ -253,18 +253,6 @@ void applyIdentifier(TrainStation &station, const QString &identifier)
     }
 }
 
-// German UIC station codes in FCB data are not kept as identifiers; the country they name is.
-void applyGermanStationRule(TrainStation &station)
-{
-    if (!station.identifier().startsWith(QLatin1String("uic:80"))) {
-        return;
-    }
-    station.setIdentifier(QString());
-    auto address = station.address();
-    address.setAddressCountry(QStringLiteral("DE"));
-    station.setAddress(address);
-}
-
 // A return station named like an outward one is that station.
 void applyIdentifierOfSameStation(TrainStation &station, const TrainStation &other)
 {
@@ -300,7 +288,7 @@ TrainStation outboundStation(const Uic9183Parser &parser, const Fcb::UicRailTick
             applyName(station, departure ? openTicket->fromStationNameUTF8() : openTicket->toStationNameUTF8());
             applyIdentifier(station, departure ? FcbUtil::fromStationIdentifier(*openTicket) : FcbUtil::toStationIdentifier(*openTicket));
         }
-        applyGermanStationRule(station);
+        FcbUtil::applyGermanStationRule(station);
     }
     return station;
 }
@@ -336,7 +324,7 @@ TrainStation returnStation(const Uic9183Parser &parser, const Fcb::UicRailTicket
                 applyIdentifierOfSameStation(station, outbound);
             }
         }
-        applyGermanStationRule(station);
+        FcbUtil::applyGermanStationRule(station);
     }
     return station;
 }

@@ -82,3 +82,14 @@ QString FcbUtil::toStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::Re
 {
     return stationIdentifierIn(codeTable, returnRoute.toStationNumIsSet(), returnRoute.toStationNum(), returnRoute.toStationIA5());
 }
+
+void FcbUtil::applyGermanStationRule(TrainStation &station)
+{
+    if (!station.identifier().startsWith(QLatin1String("uic:80"))) {
+        return;
+    }
+    station.setIdentifier(QString());
+    auto address = station.address();
+    address.setAddressCountry(QStringLiteral("DE"));
+    station.setAddress(address);
+}

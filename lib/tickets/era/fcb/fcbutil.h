@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datatypes/place.h"
 #include "tickets/era/fcb/fcbticket.h"
 #include "trivaro_export.h"
 
@@ -28,6 +29,9 @@ TRIVARO_EXPORT QString toStationIdentifier(const Fcb::OpenTicketData &ticket);
 /// The return route has no code table of its own: it uses that of its open ticket, @p codeTable.
 TRIVARO_EXPORT QString fromStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute);
 TRIVARO_EXPORT QString toStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute);
+/// German UIC station codes ("uic:80...") are not kept as identifiers: such a station loses its
+/// identifier and is placed in the country "DE" instead.
+TRIVARO_EXPORT void applyGermanStationRule(TrainStation &station);
 
 }
 
