@@ -13,6 +13,7 @@
 #include "tickets/uic9183/uic9183parser.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -325,6 +326,34 @@ private Q_SLOTS:
         engine.setData(data);
         engine.extract();
         QCOMPARE(nodeTree(engine.rootDocumentNode()), tree);
+    }
+
+    // Photographed codes give what their bytes give. The City-Mobil page is a portrait photo,
+    // which only a scan regardless of shape reads.
+    void testRealTicketImages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::newRow("918-9 Schleswig-Holstein") << QStringLiteral("Muster 918-9 Länderticket Schleswig-Holstein") << false;
+        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
+    }
+
+    void testRealTicketImages()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, thoroughImageScan);
+        const QString base = QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-samples/") + name;
+        QFile raw(base + QLatin1String(".raw"));
+        QFile jpeg(base + QLatin1String("_0_decoded.jpg"));
+        if (!raw.open(QFile::ReadOnly) || !jpeg.open(QFile::ReadOnly)) {
+            QSKIP("real ticket samples not available");
+        }
+        const auto fromBytes = extract(raw.readAll());
+        QCOMPARE(fromBytes.size(), 1);
+        ExtractorEngine engine;
+        engine.setHints(thoroughImageScan ? ExtractorEngine::ThoroughImageScan : ExtractorEngine::Hints());
+        engine.setData(jpeg.readAll(), jpeg.fileName());
+        QCOMPARE(compactJson(engine.extract()), compactJson(fromBytes));
     }
 
     // A carrier's script finds the ticket by its fields and replaces the processor's results.
