@@ -1,5 +1,6 @@
 #include "fcbrecords.h"
 
+#include "engine/extractorengine.h"
 #include "tickets/uic9183/rct2ticket.h"
 #include "tickets/uic9183/uic9183block.h"
 #include "tickets/uic9183/uic9183head.h"
@@ -126,5 +127,24 @@ static void parseContainerWithFcb(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 BENCHMARK(parseContainerWithFcb);
+
+// The ticket processor through the engine: the node from the raw bytes, its date, and the
+// reservations of layout and FCB data.
+static void extractTicket(benchmark::State &state)
+{
+    const auto data = typicalContainer(true);
+    ExtractorEngine engine;
+    engine.setData(data);
+    if (engine.extract().isEmpty()) {
+        state.SkipWithError("no reservation extracted");
+        return;
+    }
+    for (auto _ : state) {
+        engine.setData(data);
+        benchmark::DoNotOptimize(engine.extract());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(extractTicket);
 
 BENCHMARK_MAIN();
