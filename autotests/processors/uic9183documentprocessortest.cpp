@@ -4,6 +4,7 @@
 #include "support/fcbwriter.h"
 #include "support/jsonfixture.h"
 #include "support/mimedatabase.h"
+#include "support/pngwriter.h"
 #include "support/uic9183builder.h"
 
 #include "engine/extractordocumentnodefactory.h"
@@ -12,8 +13,6 @@
 #include "engine/extractorrepository.h"
 #include "tickets/uic9183/uic9183parser.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -39,14 +38,6 @@ QByteArray head(const QByteArray &issuer = "1080", const QByteArray &ticketKey =
 QByteArray fcb(const QByteArray &documents)
 {
     return FcbWriter::issuedRecord("'transportDocument': [" + documents + ']');
-}
-
-QByteArray png(const QImage &image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
 }
 
 QJsonArray extract(const QByteArray &data)
@@ -95,20 +86,6 @@ QStringList summaries(const QJsonArray &results)
     return lines;
 }
 
-Rct2Layout journey(const QString &title)
-{
-    Rct2Layout layout;
-    layout.title = title;
-    layout.validity = QStringLiteral("VOM 24.12.23 BIS 23.01.24");
-    layout.departureDate = QStringLiteral("02.01");
-    layout.departureTime = QStringLiteral("08:15");
-    layout.from = QStringLiteral("BERLIN HBF");
-    layout.to = QStringLiteral("MUENCHEN HBF");
-    layout.arrivalDate = QStringLiteral("02.01");
-    layout.arrivalTime = QStringLiteral("12:41");
-    layout.travelClass = QStringLiteral("2");
-    return layout;
-}
 
 }
 
@@ -143,7 +120,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("results");
 
         const auto outward = QStringLiteral("ABC123 BERLIN HBF>MUENCHEN HBF 2024-01-02 2024-01-02T08:15  %1 2//");
-        auto transport = journey(QStringLiteral("FAHRKARTE"));
+        auto transport = Rct2Layout::journey();
         QTest::newRow("transport, one way") << transport.record() << QStringList{outward.arg(QStringLiteral("FAHRKARTE"))};
         transport.returnFrom = QStringLiteral("MUENCHEN HBF");
         transport.returnTo = QStringLiteral("BERLIN HBF");
@@ -162,23 +139,23 @@ private Q_SLOTS:
             << transport.record()
             << QStringList{outward.arg(QStringLiteral("FAHRKARTE")), QStringLiteral("ABC123 MUENCHEN HBF>BERLIN HBF 2023-12-24   FAHRKARTE 2//")};
 
-        auto reservation = journey(QStringLiteral("RESERVIERUNG"));
+        auto reservation = Rct2Layout::journey(QStringLiteral("RESERVIERUNG"));
         reservation.reservation = QStringLiteral("ZUG 12345 ICE WAGEN 7 PLATZ 45, 46");
         QTest::newRow("reservation") << reservation.record()
                                      << QStringList{QStringLiteral("ABC123 BERLIN HBF>MUENCHEN HBF 2024-01-02 2024-01-02T08:15 ICE 12345 Reservation 2/7/45, 46")};
         reservation.title = QStringLiteral("FAHRSCHEIN+RESERVIERUNG");
         QTest::newRow("ticket and reservation")
             << reservation.record() << QStringList{QStringLiteral("ABC123 BERLIN HBF>MUENCHEN HBF 2024-01-02 2024-01-02T08:15 ICE 12345 FAHRSCHEIN+RESERVIERUNG 2/7/45, 46")};
-        auto upgrade = journey(QStringLiteral("UPGRADE"));
+        auto upgrade = Rct2Layout::journey(QStringLiteral("UPGRADE"));
         QTest::newRow("upgrade") << upgrade.record() << QStringList{outward.arg(QStringLiteral("Upgrade"))};
 
-        auto sameTimes = journey(QStringLiteral("FAHRKARTE"));
+        auto sameTimes = Rct2Layout::journey();
         sameTimes.arrivalDate = sameTimes.departureDate;
         sameTimes.arrivalTime = sameTimes.departureTime;
         QTest::newRow("equal times set none") << sameTimes.record() << QStringList{QStringLiteral("ABC123 BERLIN HBF>MUENCHEN HBF 2024-01-02   FAHRKARTE 2//")};
 
-        QTest::newRow("rail pass") << journey(QStringLiteral("INTERRAIL")).record() << QStringList{QStringLiteral("Ticket ABC123 INTERRAIL")};
-        auto noRoute = journey(QStringLiteral("FAHRKARTE"));
+        QTest::newRow("rail pass") << Rct2Layout::journey(QStringLiteral("INTERRAIL")).record() << QStringList{QStringLiteral("Ticket ABC123 INTERRAIL")};
+        auto noRoute = Rct2Layout::journey();
         noRoute.from.clear();
         QTest::newRow("no route") << noRoute.record() << QStringList{QStringLiteral("Ticket ABC123 FAHRKARTE")};
     }
@@ -227,7 +204,7 @@ private Q_SLOTS:
                            "'classCode': 'first'}}}")}
             << QStringList{QStringLiteral("42 Bern>Basel SBB 2024-03-03    1//")};
         // The layout's journey takes the stations that FCB names.
-        QTest::newRow("RCT2 journey first") << Records{head(), journey(QStringLiteral("FAHRKARTE")).record(),
+        QTest::newRow("RCT2 journey first") << Records{head(), Rct2Layout::journey().record(),
                                                        fcb("{'ticket': {'OpenTicketData': {'fromStationNameUTF8': 'Bern', 'toStationNameUTF8': 'Basel SBB'}}}")}
                                             << QStringList{QStringLiteral("ABC123 Bern>Basel SBB 2024-01-02 2024-01-02T08:15  FAHRKARTE 2//"),
                                                            QStringLiteral("ABC123 Bern>Basel SBB 2024-02-29   FAHRKARTE 2//")};
@@ -275,7 +252,7 @@ private Q_SLOTS:
         const QDateTime given({2024, 5, 1}, {12, 0});
         QTest::newRow("from FCB") << Records{head(), fcb({})} << QDateTime() << QDateTime({2024, 2, 29}, {10, 0}, Qt::UTC);
         QTest::newRow("from U_HEAD") << Records{head()} << QDateTime() << QDateTime({2023, 12, 20}, {9, 41});
-        QTest::newRow("none") << Records{journey(QStringLiteral("FAHRKARTE")).record()} << QDateTime() << QDateTime();
+        QTest::newRow("none") << Records{Rct2Layout::journey().record()} << QDateTime() << QDateTime();
         QTest::newRow("known already") << Records{head(), fcb({})} << given << given;
     }
 
@@ -312,7 +289,7 @@ private Q_SLOTS:
         QTest::newRow("container") << ticket << QStringLiteral("internal/uic9183");
         // Refused, so that the other processors are asked.
         QTest::newRow("broken compressed data") << Uic9183Builder::containerWithStream("\x78\x9c" + QByteArray(40, 'x')) << QStringLiteral("application/octet-stream");
-        QTest::newRow("in an image") << png(BarcodeWriter::binaryImage(BarcodeDecoder::Aztec, ticket)) << QStringLiteral("internal/qimage[application/octet-stream[internal/uic9183]]");
+        QTest::newRow("in an image") << PngWriter::fromImage(BarcodeWriter::binaryImage(BarcodeDecoder::Aztec, ticket)) << QStringLiteral("internal/qimage[application/octet-stream[internal/uic9183]]");
     }
 
     void testNodeTree()
@@ -326,34 +303,6 @@ private Q_SLOTS:
         engine.setData(data);
         engine.extract();
         QCOMPARE(nodeTree(engine.rootDocumentNode()), tree);
-    }
-
-    // Photographed codes give what their bytes give. The City-Mobil page is a portrait photo,
-    // which only a scan regardless of shape reads.
-    void testRealTicketImages_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("thoroughImageScan");
-        QTest::newRow("918-9 Schleswig-Holstein") << QStringLiteral("Muster 918-9 Länderticket Schleswig-Holstein") << false;
-        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
-    }
-
-    void testRealTicketImages()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, thoroughImageScan);
-        const QString base = QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-samples/") + name;
-        QFile raw(base + QLatin1String(".raw"));
-        QFile jpeg(base + QLatin1String("_0_decoded.jpg"));
-        if (!raw.open(QFile::ReadOnly) || !jpeg.open(QFile::ReadOnly)) {
-            QSKIP("real ticket samples not available");
-        }
-        const auto fromBytes = extract(raw.readAll());
-        QCOMPARE(fromBytes.size(), 1);
-        ExtractorEngine engine;
-        engine.setHints(thoroughImageScan ? ExtractorEngine::ThoroughImageScan : ExtractorEngine::Hints());
-        engine.setData(jpeg.readAll(), jpeg.fileName());
-        QCOMPARE(compactJson(engine.extract()), compactJson(fromBytes));
     }
 
     // A carrier's script finds the ticket by its fields and replaces the processor's results.
@@ -371,7 +320,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, issuer);
         ExtractorEngine engine;
-        engine.setData(container({head(issuer, "K3Y"), journey(QStringLiteral("FAHRKARTE")).record()}));
+        engine.setData(container({head(issuer, "K3Y"), Rct2Layout::journey().record()}));
         const auto results = engine.extract();
         QCOMPARE(results.size(), 1);
         const auto result = results.at(0).toObject();

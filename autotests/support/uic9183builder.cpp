@@ -158,4 +158,19 @@ QByteArray Rct2Layout::record() const
     return builder.record();
 }
 
+Rct2Layout Rct2Layout::journey(const QString &title)
+{
+    Rct2Layout layout;
+    layout.title = title;
+    layout.validity = QStringLiteral("VOM 24.12.23 BIS 23.01.24");
+    layout.departureDate = QStringLiteral("02.01");
+    layout.departureTime = QStringLiteral("08:15");
+    layout.from = QStringLiteral("BERLIN HBF");
+    layout.to = QStringLiteral("MUENCHEN HBF");
+    layout.arrivalDate = QStringLiteral("02.01");
+    layout.arrivalTime = QStringLiteral("12:41");
+    layout.travelClass = QStringLiteral("2");
+    return layout;
+}
+
 }

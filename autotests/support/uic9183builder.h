@@ -102,6 +102,10 @@ struct Rct2Layout {
 
     /// A U_TLAY record of the layout.
     QByteArray record() const;
+
+    /// A journey from BERLIN HBF (2 January 08:15) to MUENCHEN HBF (12:41) in second class,
+    /// valid "VOM 24.12.23 BIS 23.01.24", on a ticket titled @p title.
+    static Rct2Layout journey(const QString &title = QStringLiteral("FAHRKARTE"));
 };
 
 }

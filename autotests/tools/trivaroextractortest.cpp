@@ -2,8 +2,8 @@
 #include "support/jsonfixture.h"
 #include "support/mimedatabase.h"
 #include "support/pdfwriter.h"
+#include "support/pngwriter.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -65,14 +65,6 @@ QProcessEnvironment environmentWithMimeDatabase()
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), Test::systemMimeDataDirectory());
     return environment;
-}
-
-QByteArray png(const QImage &image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
 }
 
 QByteArray pdfWithImage(const QImage &image)
@@ -400,7 +392,7 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(fromRaw.output).array().size(), 1);
 
         const auto code = Test::BarcodeWriter::binaryImage(BarcodeDecoder::Aztec, raw);
-        for (const auto &document : {png(code), pdfWithImage(code)}) {
+        for (const auto &document : {Test::PngWriter::fromImage(code), pdfWithImage(code)}) {
             const auto run = runExtractor({}, document, environmentWithMimeDatabase());
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.output, fromRaw.output);

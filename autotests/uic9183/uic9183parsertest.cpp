@@ -57,18 +57,11 @@ QByteArray json118199(const QByteArray &content)
     return Uic9183Builder::record("118199", 1, content);
 }
 
+// A journey with its traveller and its way back.
 QByteArray rct2Journey()
 {
-    Rct2Layout layout;
+    auto layout = Rct2Layout::journey();
     layout.passenger = QStringLiteral("MUSTERMANN/ERIKA");
-    layout.validity = QStringLiteral("VOM 24.12.23 BIS 23.01.24");
-    layout.departureDate = QStringLiteral("02.01");
-    layout.departureTime = QStringLiteral("08:15");
-    layout.from = QStringLiteral("BERLIN HBF");
-    layout.to = QStringLiteral("MUENCHEN HBF");
-    layout.arrivalDate = QStringLiteral("02.01");
-    layout.arrivalTime = QStringLiteral("12:41");
-    layout.travelClass = QStringLiteral("2");
     layout.returnFrom = QStringLiteral("MUENCHEN HBF");
     layout.returnTo = QStringLiteral("BERLIN HBF");
     return layout.record();
