@@ -244,9 +244,9 @@ private Q_SLOTS:
         const QString found = "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]";
         const ExtractorEngine::Hints thorough(ExtractorEngine::ThoroughImageScan);
         QTest::newRow("square") << code << ExtractorEngine::Hints() << found;
-        // 10:1 fits no kind of code by shape, unless every kind is tried.
+        // An image that is the document itself is scanned whole, whatever its shape.
         const auto wide = onCanvas(code, QSize(code.width() * 10, code.height()));
-        QTest::newRow("extreme aspect ratio") << wide << ExtractorEngine::Hints() << QStringLiteral("internal/qimage");
+        QTest::newRow("extreme aspect ratio") << wide << ExtractorEngine::Hints() << found;
         QTest::newRow("extreme aspect ratio, thorough") << wide << thorough << found;
         QTest::newRow("too small, thorough") << code.scaled(20, 20) << thorough << QStringLiteral("internal/qimage");
     }
@@ -262,12 +262,32 @@ private Q_SLOTS:
         QTEST(nodeTree(engine.rootDocumentNode()), "tree");
     }
 
+    // Inside a document, 10:1 fits no kind of code by shape, unless every kind is tried.
+    void testShapeOfImagesInDocuments_data()
+    {
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::addColumn<int>("children");
+        QTest::newRow("default") << false << 0;
+        QTest::newRow("thorough") << true << 1;
+    }
+    void testShapeOfImagesInDocuments()
+    {
+        QFETCH(bool, thoroughImageScan);
+        BarcodeDecoder decoder;
+        const auto code = BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6));
+        auto node = imageNode(onCanvas(code, QSize(code.width() * 10, code.height())));
+        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
+        QTEST(node.childNodes().size(), "children");
+    }
+
     void testRealTickets_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("thoroughImageScan");
         QTest::newRow("918-9 Schleswig-Holstein") << QStringLiteral("Muster 918-9 Länderticket Schleswig-Holstein") << false;
-        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
+        // A portrait photo: found because the image is the document itself.
+        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << false;
+        QTest::newRow("918-3 City-Mobil, thorough") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
     }
     // Photographed codes, from the file's data with its type guessed by name and content; the
     // raw payload sits in a wrapper above the ticket node, which gives what the bytes give.

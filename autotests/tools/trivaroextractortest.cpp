@@ -584,6 +584,7 @@ private Q_SLOTS:
         ticket("Muster 918-9 Länderticket Thüringen.raw", "LXXX7DL3", "2020-11-18");
         ticket("Muster 918-9 Quer-durchs-Land-Ticket.raw", "KURB768M", "2020-04-30");
         ticket("Muster 918-9 Länderticket Schleswig-Holstein_0_decoded.jpg", "0L37LU9F", "2020-11-18");
+        ticket("Muster 918-3 City-Mobil Ticket_0_decoded.jpg", "RPEX4F", "2021-01-11");
     }
     void testRealTickets()
     {
