@@ -1,12 +1,15 @@
 // Wallet passes: the input is read as a pass archive, and also as the pass.json of one, so
 // that mutations reach the JSON reading past the archive's checksums. Every property of the
-// pass, its barcodes, places and fields is read.
+// pass, its barcodes, places and fields is read, then the wallet-pass processor runs on it
+// with everything below it through the extraction engine.
 #include "fuzzsetup.h"
 #include "reflectionwalk.h"
 
+#include "engine/extractorengine.h"
 #include "platform/pass/pass.h"
 #include "support/zipbuilder.h"
 
+#include <QJsonDocument>
 #include <QMetaObject>
 #include <QMetaProperty>
 
@@ -32,6 +35,10 @@ static void readPass(const QByteArray &data)
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
         walk.walk(metaObject->property(i).read(pass.get()));
     }
+
+    ExtractorEngine engine;
+    engine.setData(data, {}, u"application/vnd.apple.pkpass");
+    (void)QJsonDocument(engine.extract()).toJson(QJsonDocument::Compact);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
