@@ -1,6 +1,7 @@
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorfilter.h"
 #include "engine/processorregistry_p.h"
 #include "platform/pass/pass.h"
 
@@ -117,6 +118,16 @@ private Q_SLOTS:
         QVERIFY(!lent.isNull());
         QCOMPARE(lent.contextDateTime(), node.contextDateTime());
         QVERIFY(factory.createNode(QVariant(42), PkPassType).isNull());
+
+        // Filters read the pass's properties.
+        ExtractorFilter filter;
+        filter.setMimeType(PkPassType);
+        filter.setFieldName(QStringLiteral("passTypeIdentifier"));
+        filter.setPattern(QStringLiteral("^pass\\.example\\."));
+        QVERIFY(pkpassProcessor()->matches(filter, node));
+        QVERIFY(pkpassProcessor()->matches(filter, lent));
+        filter.setPattern(QStringLiteral("^other"));
+        QVERIFY(!pkpassProcessor()->matches(filter, node));
 
         // The barcode's bytes in its own encoding: binary codes travel as Latin-1 text.
         pkpassProcessor()->expand(node, nullptr);
