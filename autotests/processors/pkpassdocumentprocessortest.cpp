@@ -5,6 +5,7 @@
 #include "engine/processorregistry_p.h"
 #include "platform/pass/pass.h"
 
+#include "support/bcbpbuilder.h"
 #include "support/jsonfixture.h"
 #include "support/mimedatabase.h"
 #include "support/passbuilder.h"
@@ -67,12 +68,11 @@ PassBuilder boardingPass(const char *transitType)
     return std::move(PassBuilder(QStringLiteral("boardingPass")).setStyle(QStringLiteral("transitType"), QString::fromLatin1(transitType)));
 }
 
-const char decodedFlight[] =
-    "{'@type': 'FlightReservation', 'reservationNumber': 'XYZ123',"
-    " 'underName': {'@type': 'Person', 'name': 'JANE DOE'},"
-    " 'reservationFor': {'@type': 'Flight', 'flightNumber': '123', 'airline': {'@type': 'Airline', 'iataCode': 'LH'},"
-    "  'departureDay': '2024-03-10',"
-    "  'departureAirport': {'@type': 'Airport', 'iataCode': 'FRA'}, 'arrivalAirport': {'@type': 'Airport', 'iataCode': 'OSL'}}}";
+// Frankfurt to Oslo on day 75, 2024-03-15 in the pass's year.
+QString boardingPassCode()
+{
+    return QString::fromLatin1(Test::bcbpPass("DOE/JANE", {{"FRA", "OSL"}}));
+}
 
 }
 
@@ -306,13 +306,13 @@ private Q_SLOTS:
         QVERIFY(extract(boardingPass("PKTransitTypeAir").build()).isEmpty());
     }
 
-    // The reservation the barcode decoded is completed from the fields, dates and places of the pass.
+    // The reservation the boarding-pass code gave is completed from the fields, dates and places of the pass.
     void testFlightCompletion()
     {
-        const QString message = jsonLdMessage(decodedFlight);
+        const QString message = boardingPassCode();
         const QByteArray pass = boardingPass("PKTransitTypeAir")
                                     .set(QStringLiteral("organizationName"), QStringLiteral("Example Air"))
-                                    .set(QStringLiteral("relevantDate"), QStringLiteral("2024-03-10T06:00Z"))
+                                    .set(QStringLiteral("relevantDate"), QStringLiteral("2024-03-15T06:00Z"))
                                     .addBarcode(QStringLiteral("PKBarcodeFormatAztec"), message, QStringLiteral("utf-8"))
                                     .addLocation(50.0333, 8.5706)
                                     .addField(QStringLiteral("headerFields"), QStringLiteral("gateInfo"), QStringLiteral("Gate"),
@@ -329,11 +329,15 @@ private Q_SLOTS:
                                     .build();
         const QJsonObject reservation = only(extract(pass));
         QCOMPARE(reservation.value(QLatin1String("@type")).toString(), QStringLiteral("FlightReservation"));
-        QCOMPARE(reservation.value(QLatin1String("reservationNumber")).toString(), QStringLiteral("XYZ123"));
+        QCOMPARE(reservation.value(QLatin1String("reservationNumber")).toString(), QStringLiteral("ABC123"));
         QCOMPARE(ticketToken(reservation), QStringLiteral("aztecCode:") + message);
-        QCOMPARE(reservation.value(QLatin1String("underName")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Jane Doe"));
+        const QJsonObject person = reservation.value(QLatin1String("underName")).toObject();
+        QCOMPARE(person.value(QLatin1String("familyName")).toString(), QStringLiteral("Doe"));
+        QCOMPARE(person.value(QLatin1String("givenName")).toString(), QStringLiteral("Jane"));
 
         const QJsonObject flight = reservation.value(QLatin1String("reservationFor")).toObject();
+        QCOMPARE(flight.value(QLatin1String("flightNumber")).toString(), QStringLiteral("123"));
+        QCOMPARE(flight.value(QLatin1String("departureDay")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(flight.value(QLatin1String("boardingTime")).toString(), QStringLiteral("0001-01-01T07:45:00"));
         QCOMPARE(flight.value(QLatin1String("departureGate")).toString(), QStringLiteral("A 12"));
         QVERIFY(!flight.contains(QLatin1String("departureTerminal")));
@@ -365,7 +369,7 @@ private Q_SLOTS:
                                                   << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("boarding field without a time, relevant date")
             << QJsonArray {field("boarding", "soon")} << QStringLiteral("boardingTime")
-            << QJsonValue(Test::jsonObject("{'@type': 'QDateTime', '@value': '2024-03-10T07:00:00+01:00', 'timezone': 'Europe/Berlin'}"));
+            << QJsonValue(Test::jsonObject("{'@type': 'QDateTime', '@value': '2024-03-15T07:00:00+01:00', 'timezone': 'Europe/Berlin'}"));
     }
     void testFlightFields()
     {
@@ -373,8 +377,8 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QJsonValue, value);
         PassBuilder builder = boardingPass("PKTransitTypeAir")
-                                  .set(QStringLiteral("relevantDate"), QStringLiteral("2024-03-10T06:00Z"))
-                                  .addBarcode(QStringLiteral("PKBarcodeFormatAztec"), jsonLdMessage(decodedFlight), QStringLiteral("utf-8"));
+                                  .set(QStringLiteral("relevantDate"), QStringLiteral("2024-03-15T06:00Z"))
+                                  .addBarcode(QStringLiteral("PKBarcodeFormatPDF417"), boardingPassCode());
         for (const auto &field : fields) {
             builder.addField(QStringLiteral("auxiliaryFields"), field.toObject());
         }
