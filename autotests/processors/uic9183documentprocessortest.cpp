@@ -287,8 +287,8 @@ private Q_SLOTS:
 
         const auto ticket = container({head()});
         QTest::newRow("container") << ticket << QStringLiteral("internal/uic9183");
-        // Refused, so that the other processors are asked.
-        QTest::newRow("broken compressed data") << Uic9183Builder::containerWithStream("\x78\x9c" + QByteArray(40, 'x')) << QStringLiteral("application/octet-stream");
+        // Refused, so that the other processors are asked (long enough that no SSB code fits).
+        QTest::newRow("broken compressed data") << Uic9183Builder::containerWithStream("\x78\x9c" + QByteArray(200, 'x')) << QStringLiteral("application/octet-stream");
         QTest::newRow("in an image") << PngWriter::fromImage(BarcodeWriter::binaryImage(BarcodeDecoder::Aztec, ticket)) << QStringLiteral("internal/qimage[application/octet-stream[internal/uic9183]]");
     }
 
