@@ -15,12 +15,13 @@ using namespace Trivaro;
 
 namespace {
 // An event announcement as an ActivityPub server publishes it.
-const char *const Announcement = "{'@context': ['https://www.w3.org/ns/activitystreams', {'toot': 'http://joinmastodon.org/ns#'}],"
-                                 " 'type': 'Event', 'name': 'Release party', 'startTime': '2024-05-04T18:00:00+02:00',"
-                                 " 'endTime': '2024-05-04T23:00:00+02:00',"
-                                 " 'location': {'type': 'Place', 'name': 'Kulturhaus', 'latitude': 52.52, 'longitude': 13.4,"
-                                 "  'address': {'type': 'PostalAddress', 'addressLocality': 'Berlin'}},"
-                                 " 'tag': [{'type': 'Hashtag', 'name': '#release'}]}";
+const char *const Announcement
+    = "{'@context': ['https://www.w3.org/ns/activitystreams', {'toot': 'http://joinmastodon.org/ns#'}],"
+      " 'type': 'Event', 'name': 'Release party', 'startTime': '2024-05-04T18:00:00+02:00',"
+      " 'endTime': '2024-05-04T23:00:00+02:00',"
+      " 'location': {'type': 'Place', 'name': 'Kulturhaus', 'latitude': 52.52, 'longitude': 13.4,"
+      "  'address': {'type': 'PostalAddress', 'addressLocality': 'Berlin'}},"
+      " 'tag': [{'type': 'Hashtag', 'name': '#release'}]}";
 }
 
 class ActivityPubExtractorTest : public QObject
@@ -34,14 +35,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<bool>("handled");
-        QTest::newRow("context string") << QByteArray("{\"@context\": \"https://www.w3.org/ns/activitystreams\", \"type\": \"Note\"}") << true;
-        QTest::newRow("context array")
-            << QByteArray("[{\"@context\": [\"https://example.org/ns\", \"https://www.w3.org/ns/activitystreams\"], \"type\": \"Note\"}]") << true;
-        QTest::newRow("second object") << QByteArray("[{\"@type\": \"Event\"}, {\"@context\": \"https://www.w3.org/ns/activitystreams\"}]") << true;
-        QTest::newRow("schema.org only") << QByteArray("{\"@context\": \"http://schema.org\", \"@type\": \"Event\"}") << false;
-        QTest::newRow("other letter case") << QByteArray("{\"@context\": \"https://www.w3.org/ns/ActivityStreams\"}") << false;
-        QTest::newRow("nested only")
-            << QByteArray("{\"@context\": \"http://schema.org\", \"sub\": {\"@context\": \"https://www.w3.org/ns/activitystreams\"}}") << false;
+        const auto row = [](const char *name, const char *document, bool handled) {
+            QTest::newRow(name) << Test::compactJson(Test::json(document)) << handled;
+        };
+        row("context string", "{'@context': 'https://www.w3.org/ns/activitystreams', 'type': 'Note'}", true);
+        row("context array",
+            "[{'@context': ['https://example.org/ns', 'https://www.w3.org/ns/activitystreams'], 'type': 'Note'}]", true);
+        row("second object", "[{'@type': 'Event'}, {'@context': 'https://www.w3.org/ns/activitystreams'}]", true);
+        row("schema.org only", "{'@context': 'http://schema.org', '@type': 'Event'}", false);
+        row("other letter case", "{'@context': 'https://www.w3.org/ns/ActivityStreams'}", false);
+        row("nested only", "{'@context': 'http://schema.org', 'sub': {'@context': 'https://www.w3.org/ns/activitystreams'}}",
+            false);
     }
     void testCanHandle()
     {
@@ -68,13 +72,14 @@ private Q_SLOTS:
         const auto results = engine.extract();
         QCOMPARE(engine.usedCustomExtractor(), QStringLiteral("<ActivityPub>"));
         QCOMPARE(Test::compactJson(results),
-            Test::compactJson(Test::json("[{'@context': ['https://www.w3.org/ns/activitystreams', {'toot': 'http://joinmastodon.org/ns#'}],"
-                                         " '@type': 'Event', 'type': 'Event', 'name': 'Release party',"
-                                         " 'startDate': '2024-05-04T18:00:00+02:00', 'endDate': '2024-05-04T23:00:00+02:00',"
-                                         " 'location': {'@type': 'Place', 'type': 'Place', 'name': 'Kulturhaus', 'latitude': 52.52,"
-                                         "  'longitude': 13.4, 'geo': {'@type': 'GeoCoordinates', 'latitude': 52.52, 'longitude': 13.4},"
-                                         "  'address': {'@type': 'PostalAddress', 'type': 'PostalAddress', 'addressLocality': 'Berlin'}},"
-                                         " 'tag': [{'type': 'Hashtag', 'name': '#release'}]}]")));
+            Test::compactJson(
+                Test::json("[{'@context': ['https://www.w3.org/ns/activitystreams', {'toot': 'http://joinmastodon.org/ns#'}],"
+                           " '@type': 'Event', 'type': 'Event', 'name': 'Release party',"
+                           " 'startDate': '2024-05-04T18:00:00+02:00', 'endDate': '2024-05-04T23:00:00+02:00',"
+                           " 'location': {'@type': 'Place', 'type': 'Place', 'name': 'Kulturhaus', 'latitude': 52.52,"
+                           "  'longitude': 13.4, 'geo': {'@type': 'GeoCoordinates', 'latitude': 52.52, 'longitude': 13.4},"
+                           "  'address': {'@type': 'PostalAddress', 'type': 'PostalAddress', 'addressLocality': 'Berlin'}},"
+                           " 'tag': [{'type': 'Hashtag', 'name': '#release'}]}]")));
 
         // What the rest of the library reads from it.
         const auto elements = JsonLdDocument::fromJson(results);
@@ -93,10 +98,12 @@ private Q_SLOTS:
     {
         ExtractorEngine engine;
         engine.setData(QJsonDocument(Test::jsonArray("[42, {'@context': 'https://www.w3.org/ns/activitystreams', 'type': 'Note',"
-                                                     " 'content': 'hello'}, 'text']")).toJson());
+                                                     " 'content': 'hello'}, 'text']"))
+                           .toJson());
         QCOMPARE(Test::compactJson(engine.extract()),
-            Test::compactJson(Test::json("[42, {'@context': 'https://www.w3.org/ns/activitystreams', '@type': 'Note', 'type': 'Note',"
-                                         " 'content': 'hello'}, 'text']")));
+            Test::compactJson(
+                Test::json("[42, {'@context': 'https://www.w3.org/ns/activitystreams', '@type': 'Note', 'type': 'Note',"
+                           " 'content': 'hello'}, 'text']")));
     }
 };
 

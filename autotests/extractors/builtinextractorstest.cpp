@@ -59,7 +59,8 @@ QByteArray readFile(const QString &name)
     return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Fixture {
+struct Fixture
+{
     const char *name;
     QByteArray (*document)();
     const char *extractor;
@@ -88,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extractor");
         QTest::addColumn<QString>("expected");
         for (const auto &fixture : fixtures) {
-            QTest::newRow(fixture.name) << fixture.document() << QString::fromLatin1(fixture.extractor) << QString::fromLatin1(fixture.expected);
+            QTest::newRow(fixture.name) << fixture.document() << QString::fromLatin1(fixture.extractor)
+                                        << QString::fromLatin1(fixture.expected);
         }
     }
     void testScripts()

@@ -82,7 +82,8 @@ private Q_SLOTS:
         // A PDF extractor keyed on the document's parent, one for the text the child reads,
         // and one whose pattern the unparsed document cannot match.
         writeFile(m_extractors + QLatin1String("/pdfcontext.json"),
-            Test::compactJson(Test::json("{'mimeType': 'application/pdf', 'filter': [{'mimeType': 'text/plain', 'scope': 'Parent'}]}")));
+            Test::compactJson(
+                Test::json("{'mimeType': 'application/pdf', 'filter': [{'mimeType': 'text/plain', 'scope': 'Parent'}]}")));
         writeFile(m_extractors + QLatin1String("/textonly.json"),
             Test::compactJson(Test::json("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain'}]}")));
         writeFile(m_extractors + QLatin1String("/textpattern.json"),
@@ -154,7 +155,8 @@ private Q_SLOTS:
     // The child's arguments, one per line, and the document it reads.
     void testCommandLine()
     {
-        const auto stub = writeStub("printf '%s\\n' \"$@\" > '" + stubPath("arguments") + "'\ncat > '" + stubPath("input") + "'\necho '[]'");
+        const auto stub
+            = writeStub("printf '%s\\n' \"$@\" > '" + stubPath("arguments") + "'\ncat > '" + stubPath("input") + "'\necho '[]'");
         const ExternalProcessor processor(stub);
         ExtractorEngine engine;
         const auto document = FakePdf + QByteArray(200'000, 'x');
@@ -166,8 +168,8 @@ private Q_SLOTS:
         processor.addOwnResults(node, &engine);
         QCOMPARE(QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("arguments")))).split(QLatin1Char('\n')),
             QStringList({ QStringLiteral("--context-date"), QStringLiteral("2024-01-02T10:00:00"), QStringLiteral("--extractors"),
-                QStringLiteral("pdfcontext;textonly"), QStringLiteral("--no-validation"), QStringLiteral("--additional-search-path"),
-                m_extractors, QString() }));
+                QStringLiteral("pdfcontext;textonly"), QStringLiteral("--no-validation"),
+                QStringLiteral("--additional-search-path"), m_extractors, QString() }));
         QCOMPARE(readFile(m_dir.filePath(QStringLiteral("input"))), document);
         QCOMPARE(node.mimeType(), QStringLiteral("application/pdf"));
     }
@@ -177,7 +179,7 @@ private Q_SLOTS:
         const ExternalProcessor processor(writeStub("echo '[]'"));
         ExtractorEngine engine;
         auto node = pdfNode(processor);
-        QCOMPARE(ExternalProcessor::arguments(node, &engine),
+        QCOMPARE(ExternalProcessor::childArguments(node, &engine),
             QStringList({ QStringLiteral("--context-date"), QString(), QStringLiteral("--extractors"), QStringLiteral("textonly"),
                 QStringLiteral("--no-validation"), QStringLiteral("--additional-search-path"), m_extractors }));
     }
@@ -197,7 +199,7 @@ private Q_SLOTS:
         ExtractorEngine engine;
         auto node = pdfNode(processor);
         QTest::ignoreMessage(QtWarningMsg, "Extractor name with a \";\" not passed to the external extractor: \"a;b\"");
-        const auto arguments = ExternalProcessor::arguments(node, &engine);
+        const auto arguments = ExternalProcessor::childArguments(node, &engine);
         repository.setAdditionalSearchPaths({ m_extractors });
         repository.reload();
         QCOMPARE(arguments.at(3), QStringLiteral("textonly"));
@@ -283,7 +285,8 @@ private Q_SLOTS:
     // The engine's way, with the installed program: the reservations of a ticket PDF's QR code.
     void testSeparateProcess()
     {
-        const auto code = Test::BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, Test::compactJson(Test::json(TwoReservations)));
+        const auto code
+            = Test::BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, Test::compactJson(Test::json(TwoReservations)));
         Test::PdfWriter writer;
         Test::PdfWriter::Page page;
         page.images[QByteArrayLiteral("Code")] = writer.addImage(Test::PdfWriter::greyImage(code));
@@ -300,7 +303,8 @@ private Q_SLOTS:
         QCOMPARE(results.at(0).toObject().value(QLatin1String("reservationNumber")).toString(), QStringLiteral("FIRST"));
         QCOMPARE(results.at(1).toObject().value(QLatin1String("reservationNumber")).toString(), QStringLiteral("SECOND"));
         // Dated by the child, from the context date it was given.
-        QCOMPARE(results.at(0).toObject().value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2024-01-02T10:00:00+01:00"));
+        QCOMPARE(results.at(0).toObject().value(QLatin1String("modifiedTime")).toString(),
+            QStringLiteral("2024-01-02T10:00:00+01:00"));
     }
 };
 

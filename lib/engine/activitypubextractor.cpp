@@ -22,18 +22,20 @@ bool declaresActivityStreams(const QJsonValue &value)
     const auto context = value.toObject().value(QLatin1String("@context"));
     if (context.isArray()) {
         const auto contexts = context.toArray();
-        return std::any_of(contexts.begin(), contexts.end(), [](const QJsonValue &entry) { return entry.toString() == ActivityStreamsContext; });
+        return std::any_of(
+            contexts.begin(), contexts.end(), [](const QJsonValue &entry) { return entry.toString() == ActivityStreamsContext; });
     }
     return context.toString() == ActivityStreamsContext;
 }
 
 void insertGeoCoordinates(QJsonObject &place)
 {
-    place.insert(QLatin1String("geo"), QJsonObject {
-        { QLatin1String("@type"), QLatin1String("GeoCoordinates") },
-        { QLatin1String("latitude"), place.value(QLatin1String("latitude")) },
-        { QLatin1String("longitude"), place.value(QLatin1String("longitude")) },
-    });
+    place.insert(QLatin1String("geo"),
+        QJsonObject {
+            { QLatin1String("@type"), QLatin1String("GeoCoordinates") },
+            { QLatin1String("latitude"), place.value(QLatin1String("latitude")) },
+            { QLatin1String("longitude"), place.value(QLatin1String("longitude")) },
+        });
 }
 
 constexpr JsonLdFilterEngine::TypeFilter typeFilters[] = {

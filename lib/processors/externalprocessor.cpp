@@ -55,8 +55,8 @@ int remainingMilliseconds(const QDeadlineTimer &deadline)
 }
 
 // The child's standard output, or nothing when it could not run to its end within the limits.
-std::optional<QByteArray> runChild(const QString &program, const QStringList &arguments, const QByteArray &input,
-    std::chrono::milliseconds finishLimit)
+std::optional<QByteArray> runChild(
+    const QString &program, const QStringList &arguments, const QByteArray &input, std::chrono::milliseconds finishLimit)
 {
     // Not handed to QProcess, which would search PATH for a program without a directory.
     if (program.isEmpty()) {
@@ -130,7 +130,7 @@ ExtractorDocumentNode ExternalProcessor::nodeFromData(const QByteArray &data) co
 
 void ExternalProcessor::addOwnResults(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
-    const auto output = runChild(m_programPath, arguments(node, engine), node.content().toByteArray(), m_finishLimit);
+    const auto output = runChild(m_programPath, childArguments(node, engine), node.content().toByteArray(), m_finishLimit);
     if (!output) {
         return;
     }
@@ -148,7 +148,7 @@ QString ExternalProcessor::programPath() const
     return m_programPath;
 }
 
-QStringList ExternalProcessor::arguments(ExtractorDocumentNode &node, const ExtractorEngine *engine)
+QStringList ExternalProcessor::childArguments(ExtractorDocumentNode &node, const ExtractorEngine *engine)
 {
     std::vector<const AbstractExtractor *> extractors;
     const auto repository = engine ? engine->extractorRepository() : nullptr;

@@ -31,7 +31,7 @@ public:
     QString programPath() const;
     /// The child's command line for @p node: context date, the extractors that apply to the
     /// node as a PDF or as text, no validation, and the repository's additional search paths.
-    static QStringList arguments(ExtractorDocumentNode &node, const ExtractorEngine *engine);
+    static QStringList childArguments(ExtractorDocumentNode &node, const ExtractorEngine *engine);
 
 private:
     QString m_programPath;
