@@ -257,7 +257,8 @@ private Q_SLOTS:
     void testTimeLimit()
     {
         QFETCH(QByteArray, script);
-        const ExternalProcessor processor(writeStub("echo $$ > '" + stubPath("pid") + "'\n" + script), 300ms);
+        QFile::remove(m_dir.filePath(QStringLiteral("pid")));
+        const ExternalProcessor processor(writeStub("echo $$ > '" + stubPath("pid") + "'\n" + script), 1s);
         ExtractorEngine engine;
         auto node = pdfNode(processor);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^external extractor did not exit cleanly ")));
