@@ -1,3 +1,4 @@
+#include "engine/extractorcapabilities.h"
 #include "support/barcodewriter.h"
 #include "support/bcbpbuilder.h"
 #include "support/jsonfixture.h"
@@ -505,6 +506,64 @@ private Q_SLOTS:
         QCOMPARE(reservationNumbers(named.output), QStringList { QStringLiteral("COMPLETE") });
         QCOMPARE(runExtractor({ QStringLiteral("--extractors"), QStringLiteral("mine") }, input).errors,
             QByteArray("trivaro-extractor: unknown extractor \"mine\" ignored\n"));
+    }
+
+    // Named extractors run where their filters match, and no others.
+    void testExtractorsOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("reservations");
+        const QString first = QStringLiteral("FIRST");
+        const QString second = QStringLiteral("SECOND");
+        QTest::newRow("every extractor") << QStringList() << QStringList { first, second };
+        QTest::newRow("one named") << QStringList { QStringLiteral("--extractors"), QStringLiteral("first") } << QStringList { first };
+        QTest::newRow("named, not matching") << QStringList { QStringLiteral("--extractors"), QStringLiteral("unmatched;second") }
+                                             << QStringList { second };
+        QTest::newRow("none named") << QStringList { QStringLiteral("--extractors"), QString() } << QStringList();
+    }
+    void testExtractorsOption()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir extractors;
+        QVERIFY(extractors.isValid());
+        const auto write = [&extractors](const char *name, const QByteArray &content) {
+            QFile file(extractors.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QFile::WriteOnly));
+            file.write(content);
+        };
+        write("found.js", "function found() { return { '@type': 'TrainReservation', 'reservationNumber': 'FIRST' }; }\n"
+                          "function second() { return { '@type': 'TrainReservation', 'reservationNumber': 'SECOND' }; }\n");
+        const auto definition = [](const char *match, const char *function) {
+            return Test::compactJson(Test::json((QByteArray("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain', 'match': '") + match
+                + "'}], 'script': 'found.js', 'function': '" + function + "'}").constData()));
+        };
+        write("first.json", definition("booking", "found"));
+        write("second.json", definition("Hbf", "second"));
+        write("unmatched.json", definition("never", "found"));
+
+        const auto run = runExtractor(arguments + QStringList { QStringLiteral("--no-validation"), QStringLiteral("--additional-search-path"),
+                                          extractors.path(), dataFile("booking.txt") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QTEST(reservationNumbers(run.output), "reservations");
+    }
+
+    void testCapabilities()
+    {
+        const auto run = runExtractor({ QStringLiteral("--capabilities") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.output), ExtractorCapabilities::capabilitiesString());
+
+        // The extractors of the additional search paths count too.
+        QTemporaryDir extractors;
+        QFile metadata(extractors.filePath(QStringLiteral("mine.json")));
+        QVERIFY(metadata.open(QFile::WriteOnly));
+        metadata.write(Test::compactJson(Test::json("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain'}]}")));
+        metadata.close();
+        const auto count = [](const QByteArray &output) { return output.mid(output.lastIndexOf("Extractors")).split(':').value(1).trimmed().toInt(); };
+        const auto extended = runExtractor({ QStringLiteral("--capabilities"), QStringLiteral("--additional-search-path"), extractors.path() });
+        QCOMPARE(count(extended.output), count(run.output) + 1);
     }
 
     void testErrors_data()
