@@ -61,7 +61,10 @@ std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(con
         }
     }
     std::stable_sort(extractors.begin(), extractors.end(), nameLess);
-    if (!repositoryExtractorNames) {
+    // The names were chosen for the document itself, by a caller that saw only its data: the
+    // nodes found inside it (the barcodes of a PDF, its text) run every extractor that applies,
+    // as they would without the restriction.
+    if (!repositoryExtractorNames || node != rootNode) {
         repository.extractorsForNode(node, extractors);
         return extractors;
     }

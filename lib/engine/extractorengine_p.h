@@ -42,7 +42,7 @@ public:
     ExtractorDocumentNode contextNode;
     ExtractorDocumentNodeFactory nodeFactory;
     ExtractorRepository repository;
-    /// When set, the only repository extractors that may run.
+    /// When set, the only repository extractors that may run on the root node.
     std::optional<QSet<QString>> repositoryExtractorNames;
     BarcodeDecoder barcodeDecoder;
     // Created by the first script call, which may come from a const extraction path.
@@ -56,8 +56,8 @@ private:
 namespace Internal {
 /// Sets the time that all script calls of one extraction of @p engine may take together.
 TRIVARO_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
-/// Lets only the repository extractors named in @p names run in @p engine, each where it
-/// applies; the additional extractors are not affected.
+/// Lets only the repository extractors named in @p names run on the root node of @p engine,
+/// each where it applies; the nodes inside it and the additional extractors are not affected.
 TRIVARO_EXPORT void restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names);
 }
 
