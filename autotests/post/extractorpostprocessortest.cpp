@@ -77,11 +77,6 @@ QStringList travellersOf(const QVector<QVariant> &reservations)
     return names;
 }
 
-QByteArray indentedJson(const QVector<QVariant> &elements)
-{
-    return QJsonDocument(JsonLdDocument::toJson(elements)).toJson();
-}
-
 QVector<QVariant> readJsonLd(const QByteArray &path)
 {
     return JsonLdDocument::fromJson(QJsonDocument::fromJson(Test::testData(path.constData())).array());
