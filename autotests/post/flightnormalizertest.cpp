@@ -354,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(result.arrivalAirport().geo().isValid());
         // Absent texts stay absent.
         QVERIFY(result.departureGate().isNull());
-        QVERIFY(Flight().airline().name().isNull() && normalizeFlight(Flight()).airline().name().isNull());
+        QVERIFY(normalizeFlight(Flight()).airline().name().isNull());
     }
 
     void testBoardingPass_data()

@@ -7,7 +7,6 @@
 #include "mergeutil.h"
 
 #include "datatypes/ticket.h"
-#include "jsonld/jsonld.h"
 #include "jsonld/jsonlddocument.h"
 #include "knowledgedb/airportdb.h"
 #include "knowledgedb/airportnamesearch.h"
@@ -80,8 +79,8 @@ FlightReservation applyBoardingPass(FlightReservation reservation, const QDateTi
         return reservation;
     }
     const QVariant current = reservation;
-    const auto leg
-        = std::find_if(legs.begin(), legs.end(), [&current](const QVariant &leg) { return MergeUtil::isSame(current, leg); });
+    const auto leg = std::find_if(
+        legs.begin(), legs.end(), [&current](const QVariant &decoded) { return MergeUtil::isSame(current, decoded); });
     return leg == legs.end() ? reservation : JsonLdDocument::apply(*leg, current).value<FlightReservation>();
 }
 
