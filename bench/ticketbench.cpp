@@ -4,11 +4,14 @@
 #include "tickets/iata/iatabcbpparser.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 using namespace Trivaro;
 
@@ -196,4 +199,27 @@ static void decodeSsbTicket(benchmark::State &state)
 }
 BENCHMARK(decodeSsbTicket);
 
-BENCHMARK_MAIN();
+// Writes the boarding passes, one a line, for the peer comparison.
+static int writeInputs(const char *fileName)
+{
+    QFile file(QString::fromLocal8Bit(fileName));
+    if (!file.open(QFile::WriteOnly)) {
+        return 1;
+    }
+    for (const char *pass : boardingPassKinds) {
+        file.write(pass);
+        file.write("\n");
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-inputs") == 0) {
+        return writeInputs(argv[2]);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
