@@ -5,6 +5,7 @@
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
 #include "html/htmldocument.h"
+#include "html/htmlelementutil_p.h"
 #include "jsonld/schemaorg_p.h"
 #include "util/logging_p.h"
 #include "util/textutil_p.h"
@@ -16,6 +17,7 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace Trivaro {
@@ -171,7 +173,7 @@ void parseLdJsonTolerant(const QByteArray &data, QJsonArray &result)
 
 bool isJsonLdScript(const HtmlElement &element)
 {
-    return element.name() == QLatin1String("script")
+    return HtmlElementUtil::isNamed(element, "script")
         && element.attribute(QStringLiteral("type")) == QLatin1String("application/ld+json");
 }
 
@@ -183,6 +185,19 @@ QString schemaOrgItemType(const HtmlElement &element)
 
 QString typeName(const QString &itemType)
 {
+    // The usual plain name after the last slash is the URL's file name as it is; anything that
+    // the URL parser would decode, cut or correct goes through it.
+    const int slash = itemType.lastIndexOf(QLatin1Char('/'));
+    const auto isPlain = [](QChar c) {
+        const auto u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    };
+    if (slash >= 0 && std::all_of(itemType.begin() + slash + 1, itemType.end(), isPlain)
+        && std::all_of(itemType.begin(), itemType.begin() + slash, [&isPlain](QChar c) {
+               return isPlain(c) || c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('.');
+           })) {
+        return itemType.mid(slash + 1);
+    }
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
 
@@ -190,6 +205,10 @@ QString typeName(const QString &itemType)
 // name replaces an earlier one.
 void setProperty(QJsonObject &object, const QString &itemProp, const QJsonValue &value)
 {
+    if (!itemProp.contains(QLatin1Char(' '))) {
+        object.insert(itemProp, value);
+        return;
+    }
     for (const auto &name : itemProp.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         object.insert(name, value);
     }
@@ -203,14 +222,13 @@ QString propertyValue(const HtmlElement &element)
     if (!content.isNull()) {
         return content;
     }
-    const QString name = element.name();
-    if (name == QLatin1String("meta")) {
+    if (HtmlElementUtil::isNamed(element, "meta")) {
         return content;
     }
-    if (name == QLatin1String("time")) {
+    if (HtmlElementUtil::isNamed(element, "time")) {
         return element.attribute(QStringLiteral("datetime"));
     }
-    if (name == QLatin1String("link") || name == QLatin1String("a") || name == QLatin1String("img")) {
+    if (HtmlElementUtil::isNamed(element, "link") || HtmlElementUtil::isNamed(element, "a") || HtmlElementUtil::isNamed(element, "img")) {
         for (const auto &attr : { QStringLiteral("href"), QStringLiteral("src") }) {
             const QString value = element.attribute(attr);
             if (!value.isNull()) {
@@ -352,7 +370,7 @@ void HtmlDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorE
     const HtmlElement root = document->root();
     if (!root.isNull()) {
         forEachElement(root, [&](const HtmlElement &element) {
-            if (element.name() == QLatin1String("img")) {
+            if (HtmlElementUtil::isNamed(element, "img")) {
                 const QString source = element.attribute(QStringLiteral("src"));
                 if (source.startsWith(QLatin1String("data:"))) {
                     appendDataUrlImage(node, factory, source);
