@@ -21,29 +21,35 @@ struct DayRange {
     QDate last;
 };
 
-QDate dateIn(const QDateTime &dateTime, const QTimeZone &timeZone)
+// Floating times mean the same wall-clock time wherever the calendar is read.
+QDateTime inZone(const QDateTime &dateTime, const QTimeZone &timeZone)
 {
-    // Floating times mean the same wall-clock time wherever the calendar is read.
-    if (dateTime.timeSpec() == Qt::LocalTime || !timeZone.isValid()) {
-        return dateTime.date();
+    if (dateTime.timeSpec() == Qt::LocalTime || !timeZone.isValid()
+        || (dateTime.timeSpec() == Qt::TimeZone && dateTime.timeZone() == timeZone)) {
+        return dateTime;
     }
-    return dateTime.toTimeZone(timeZone).date();
+    return dateTime.toTimeZone(timeZone);
 }
 
-// The days an event touches; an end at midnight does not touch the day it begins.
+// The days an event touches; an end at midnight does not touch the day it begins. Only dates
+// are compared: comparing zoned date-times costs a zone lookup each.
 DayRange daysOf(const CalendarEvent &event, const QTimeZone &timeZone)
 {
-    const QDateTime start = event.start();
-    const QDateTime end = event.end().isValid() && event.end() >= start ? event.end() : start;
     if (event.allDay()) {
-        return { start.date(), end.date() };
+        const QDate first = event.start().date();
+        const QDate last = event.end().isValid() ? event.end().date() : first;
+        return { first, std::max(first, last) };
     }
-    DayRange range { dateIn(start, timeZone), dateIn(end, timeZone) };
-    const QDateTime localEnd = end.timeSpec() == Qt::LocalTime || !timeZone.isValid() ? end : end.toTimeZone(timeZone);
-    if (end > start && localEnd.time() == QTime(0, 0) && range.last > range.first) {
-        range.last = range.last.addDays(-1);
+    const QDate first = inZone(event.start(), timeZone).date();
+    if (!event.end().isValid()) {
+        return { first, first };
     }
-    return range;
+    const QDateTime end = inZone(event.end(), timeZone);
+    QDate last = end.date();
+    if (last > first && end.time() == QTime(0, 0)) {
+        last = last.addDays(-1);
+    }
+    return { first, std::max(first, last) };
 }
 
 }
