@@ -263,7 +263,7 @@ private Q_SLOTS:
                            " root.content.header('Subject'), root.childNodes[0].content.header('Subject'),"
                            " root.result[0].flightNumber, root.contextDateTime.getUTCHours(), root.childNodes[0].location,"
                            " root.findChildNodes({ mimeType: 'text/plain', scope: 'Descendants' })[0].location,"
-                           " root.findChildNodes({ mimeType: 'text/plain' }).length, root.parent.isNull].join('|')"));
+                           " root.findChildNodes({ mimeType: 'text/plain' }).length, root.parent === null].join('|')"));
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
         QCOMPARE(result.toString(), QStringLiteral("false|message/rfc822|1|message/rfc822|outer|inner|7|12|here|here|0|true"));
 

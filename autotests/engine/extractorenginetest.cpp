@@ -8,6 +8,7 @@
 #include "engine/processorregistrar_p.h"
 
 #include "support/jsonfixture.h"
+#include "support/messagecapture.h"
 #include "support/treeprocessor.h"
 
 #include <QDateTime>
@@ -270,6 +271,27 @@ private Q_SLOTS:
         // A new context date is stamped on the results found anew.
         engine.setContextDate(QDateTime(QDate(2024, 1, 2), QTime(10, 0), Qt::UTC));
         QCOMPARE(engine.extract().at(0).toObject().value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2024-01-02T10:00:00Z"));
+    }
+
+    // One extraction makes a bounded number of nodes, whichever processors make them; what
+    // was found before the limit stays.
+    void testNodeLimit()
+    {
+        QByteArray data = "7root";
+        for (int i = 0; i < 10'050; ++i) {
+            data += "|8leaf";
+        }
+        ExtractorEngine engine;
+        engine.setData(data);
+        Test::MessageCapture capture;
+        const auto results = engine.extract();
+        QCOMPARE(capture.texts(), QStringList { QStringLiteral("org.norvel.trivaro: Document holds more than 10000 nodes, skipping the rest") });
+        QCOMPARE(engine.rootDocumentNode().childNodes().size(), 10'000);
+        QCOMPARE(results.size(), 10'001);
+
+        // The next document has a budget of its own.
+        engine.setData("7root|8first|8second");
+        QCOMPARE(names(engine.extract()), (QStringList { "first", "second", "root" }));
     }
 
     void testContentAndMove()

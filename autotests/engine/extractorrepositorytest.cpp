@@ -2,6 +2,7 @@
 #include "engine/extractordocumentnode.h"
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractorfilter.h"
+#include "engine/extractorengine.h"
 #include "engine/extractorregistrar_p.h"
 #include "engine/extractorrepository.h"
 #include "engine/scriptextractor.h"
@@ -17,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Trivaro;
 
@@ -145,8 +148,9 @@ private Q_SLOTS:
 
     void testNames()
     {
-        // Sorted by name; the compiled-in extractor keeps its name from the script's.
-        const QStringList expected = { QStringLiteral("<Compiled In>"), QStringLiteral("any"), QStringLiteral("binary"),
+        // Sorted by name; the compiled-in extractor keeps its name from the script's. The
+        // library's own compiled-in extractors come along.
+        const QStringList expected = { QStringLiteral("<Compiled In>"), QStringLiteral("<Generic PDF Boarding Pass>"), QStringLiteral("any"), QStringLiteral("binary"),
             QStringLiteral("both"), QStringLiteral("dotted"), QStringLiteral("nested"), QStringLiteral("one"),
             QStringLiteral("single"), QStringLiteral("two:0"), QStringLiteral("two:1") };
         QCOMPARE(names(), expected);
@@ -314,6 +318,43 @@ private Q_SLOTS:
         const Test::MessageCapture quiet;
         reloadFixtures();
         QVERIFY(!scriptExtractor("bundled"));
+    }
+
+    // Special files are neither read nor waited for, and a large file is not read to its end.
+    void testOnlyRegularFilesOfBoundedSize()
+    {
+        const QString special = m_dir.filePath(QStringLiteral("special"));
+        QVERIFY(QDir().mkpath(special));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), special + QStringLiteral("/zero.json")));
+        QCOMPARE(::mkfifo(QFile::encodeName(special + QStringLiteral("/fifo.json")).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(special + QStringLiteral("/pipe.js")).constData(), 0600), 0);
+        writeDefinition(QStringLiteral("special/pipe.json"), definition("text/plain", "[{'mimeType': 'text/plain', 'match': 'pipe'}]", ", 'script': 'pipe.js'"));
+        write(QStringLiteral("special/large.json"), "[" + QByteArray(1024 * 1024, ' ') + "]");
+
+        ExtractorRepository repository;
+        repository.setAdditionalSearchPaths({ special });
+        {
+            Test::MessageCapture capture;
+            repository.reload();
+            QStringList expected;
+            for (const char *name : { "large.json", "zero.json" }) {
+                expected.push_back(QStringLiteral("org.norvel.trivaro: Extractor loading error: \"%1/%2\" \"%3\"")
+                    .arg(special, QLatin1String(name), QLatin1String(qstrcmp(name, "large.json") == 0 ? "larger than 1048576 bytes" : "not a regular file")));
+            }
+            QCOMPARE(capture.texts(), expected);
+        }
+        QVERIFY(repository.extractorByName(u"pipe"));
+
+        ExtractorEngine engine;
+        engine.setData("a pipe in the way", {}, u"text/plain");
+        {
+            Test::MessageCapture capture;
+            QCOMPARE(engine.extract(), QJsonArray());
+            QCOMPARE(capture.texts(), QStringList { QStringLiteral("org.norvel.trivaro: Failed to open extractor script \"")
+                + QFileInfo(special).canonicalFilePath() + QStringLiteral("/pipe.js\" \"not a regular file\"") });
+        }
+        const Test::MessageCapture quiet;
+        reloadFixtures();
     }
 
     void testSearchPathsTakeEffectOnReload()

@@ -2,6 +2,7 @@
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorfilter.h"
 #include "engine/extractorrepository.h"
 #include "engine/processorregistrar_p.h"
@@ -265,6 +266,45 @@ private Q_SLOTS:
         }
     }
 
+    // Every part of a document runs its own second; all of them together have a budget.
+    void testExtractionTimeBudget()
+    {
+        const auto loop = makeExtractor(QStringLiteral("results.js"), QStringLiteral("endlessLoop"), "application/x-trivaro-test-leaf");
+        const auto plain = makeExtractor(QStringLiteral("results.js"), QStringLiteral("returnsObject"), "application/x-trivaro-test-leaf");
+        ExtractorEngine engine;
+        Internal::setScriptTimeBudget(engine, 1500);
+        engine.setAdditionalExtractors({ loop.get() });
+        engine.setData("7root|8leaf one|8leaf two|8leaf three|8leaf four|8leaf five");
+        Test::MessageCapture capture;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(engine.extract(), QJsonArray());
+        QVERIFY(timer.elapsed() < 4000);
+        QCOMPARE(countMessages(capture, QStringLiteral("Script time of this extraction used up, skipping further script extractors")), 1);
+        // A second and a half: two calls, or a third that gets the last few milliseconds.
+        const auto messages = capture.messages();
+        const auto interrupted = std::count_if(messages.begin(), messages.end(), [](const auto &message) {
+            return message.text.startsWith(QLatin1String("JS ERROR: ["));
+        });
+        QVERIFY(interrupted >= 2 && interrupted <= 3);
+
+        // The next extraction has a budget of its own.
+        engine.setAdditionalExtractors({ plain.get() });
+        engine.setData("8leaf");
+        QCOMPARE(names(engine.extract()), QStringList { "one" });
+    }
+
+    void testResultElementLimit()
+    {
+        const auto extractor = makeExtractor(QStringLiteral("results.js"), QStringLiteral("manyResults"));
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ extractor.get() });
+        QTest::ignoreMessage(QtWarningMsg, "Script result of 5000 elements, keeping the first 1000");
+        const auto results = extractText(engine, "many results");
+        QCOMPARE(results.size(), 1000);
+        QCOMPARE(results.last().toObject().value(QLatin1String("name")).toString(), QStringLiteral("999"));
+    }
+
     void testNestingDepth()
     {
         const auto extractor = makeExtractor(QStringLiteral("nested.js"), QStringLiteral("recurse"));
@@ -343,6 +383,42 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(content);
         delete content;
+    }
+
+    // Links end in null for scripts, and everything a script gets can be written as JSON.
+    void testWalkAndStringify_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QByteArray>("mimeType");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("name");
+
+        const QByteArray tree = "application/x-trivaro-test-tree";
+        const QByteArray html = "text/html";
+        const QByteArray page = "<html><body><p id='x'>Hi <b>there</b></p><br></body></html>";
+        QTest::newRow("node with children") << "stringifyNode" << tree << QByteArray("7root|8leaf")
+            << R"({"childNodes":[{"childNodes":[],"mimeType":"application/x-trivaro-test-leaf","result":[]}],"mimeType":"application/x-trivaro-test-tree","result":[]})";
+        QTest::newRow("null node") << "stringifyNullNode" << tree << QByteArray("7root|8leaf") << "{}";
+        QTest::newRow("up from the root") << "walkToTop" << tree << QByteArray("7root|8leaf") << "2";
+        QTest::newRow("html document") << "stringifyContent" << html << page
+            << QString::fromLatin1(R"({"objectName":"","root":{"attributes":{},"content":"","name":"html"},"rawData":")" + page + R"("})");
+        QTest::newRow("html element") << "stringifyElement" << html << page << R"({"attributes":{},"content":"","name":"body"})";
+        QTest::newRow("missing element") << "stringifyMissingElement" << html << page << "null";
+        QTest::newRow("every element") << "walkElements" << html << page << "html body p br b";
+    }
+    void testWalkAndStringify()
+    {
+        QFETCH(QString, function);
+        QFETCH(QByteArray, mimeType);
+        QFETCH(QByteArray, data);
+        const auto extractor = makeExtractor(QStringLiteral("walk.js"), function, mimeType.constData());
+        ExtractorEngine engine;
+        engine.setAdditionalExtractors({ extractor.get() });
+        engine.setData(data, {}, QString::fromLatin1(mimeType));
+        const auto results = engine.extract();
+        // The caller's extractor comes first, before any of the repository's.
+        QVERIFY(!results.isEmpty());
+        QTEST(results.at(0).toObject().value(QLatin1String("name")).toString(), "name");
     }
 
     void testScriptEngine()

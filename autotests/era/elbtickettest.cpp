@@ -1,26 +1,13 @@
 #include "tickets/era/elbticket.h"
 
+#include "support/elbsamples.h"
+
 #include <QTest>
 
 using namespace Trivaro;
+using namespace Trivaro::Test::ElbSamples;
 
 namespace {
-
-// Format and codes, specimen, barcode version, ticket 1 of 1, future use, traveller type,
-// passengers, year digit and days.
-const char header[] = "eTK1ABC123123456789" "0" "2" "11" "FUTUREUSE1" "AD" "0201" "3360005010";
-const char segment1[] = "8727110002009531SC12005012045" "2TAR1XY";
-const char segment2[] = "1000287271009532SC34006101102" "1TAR2ZZ";
-
-// A valid ticket with segment 1, and segment 2 when asked for.
-QByteArray elbTicket(bool withSegment2 = false)
-{
-    QByteArray data = QByteArray(header) + segment1;
-    if (withSegment2) {
-        data += segment2;
-    }
-    return data;
-}
 
 QByteArray withField(QByteArray data, int column, const QByteArray &field)
 {

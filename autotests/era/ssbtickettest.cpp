@@ -5,77 +5,16 @@
 
 #include "support/damageddata.h"
 #include "support/messagecapture.h"
+#include "support/positionalbitwriter.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace Trivaro;
+using Trivaro::Test::PositionalBitWriter;
 
 namespace {
-
-// Writes MSB-first bit fields at given positions into a buffer of fixed size: SSB fields sit
-// at fixed, partly overlapping positions, which a sequential writer cannot express.
-class PositionalBitWriter
-{
-public:
-    explicit PositionalBitWriter(int size, char fill = 0)
-        : m_data(size, fill)
-    {
-    }
-
-    PositionalBitWriter &write(int start, int length, quint64 value)
-    {
-        for (int i = 0; i < length; ++i) {
-            const int bit = start + i;
-            const auto mask = static_cast<char>(0x80 >> (bit % 8));
-            if ((value >> (length - 1 - i)) & 1) {
-                m_data[bit / 8] = static_cast<char>(m_data[bit / 8] | mask);
-            } else {
-                m_data[bit / 8] = static_cast<char>(m_data[bit / 8] & ~mask);
-            }
-        }
-        return *this;
-    }
-
-    // Six bits per character, each the given value.
-    PositionalBitWriter &writeSixBit(int start, const QList<int> &values)
-    {
-        for (int i = 0; i < values.size(); ++i) {
-            write(start + 6 * i, 6, static_cast<quint64>(values.at(i)));
-        }
-        return *this;
-    }
-
-    QByteArray data() const { return m_data; }
-
-private:
-    QByteArray m_data;
-};
-
-int ticketSize(int version)
-{
-    switch (version) {
-    case 1:
-        return 107;
-    case 2:
-        return 67;
-    default:
-        return 114;
-    }
-}
-
-// A ticket of the version with the given background bits; passenger counts are zeroed for
-// version 2, which refuses more than 99.
-PositionalBitWriter ticketBuilder(int version, bool onesBackground = false)
-{
-    PositionalBitWriter writer(ticketSize(version), onesBackground ? '\xff' : '\0');
-    writer.write(0, 4, static_cast<quint64>(version));
-    if (version == 2) {
-        writer.write(29, 7, 0).write(36, 7, 0);
-    }
-    return writer;
-}
 
 QVariant readTicket(int version, const QByteArray &data)
 {
@@ -169,7 +108,7 @@ private Q_SLOTS:
         QFETCH(quint64, value);
         QFETCH(bool, refused);
 
-        auto writer = ticketBuilder(3);
+        auto writer = PositionalBitWriter::ssbTicket(3);
         writer.write(7, 63, 0x5555555555555555ull >> 1).write(113 * 8, 8, 0xA5);
         const SSBv3Ticket ticket(writer.data());
         QVERIFY(ticket.isValid());
@@ -184,9 +123,9 @@ private Q_SLOTS:
     {
         // 40 lies outside the version 1/2 alphabet; version 3 maps every value to value + 32.
         const QList<int> values{1, 10, 35, 40, 0};
-        const SSBv1Ticket v1(ticketBuilder(1).writeSixBit(200, values).data());
+        const SSBv1Ticket v1(PositionalBitWriter::ssbTicket(1).writeSixBit(200, values).data());
         QCOMPARE(v1.readString(200, 5), QStringLiteral("1AZ0"));
-        const SSBv3Ticket v3(ticketBuilder(3).writeSixBit(200, values).data());
+        const SSBv3Ticket v3(PositionalBitWriter::ssbTicket(3).writeSixBit(200, values).data());
         QCOMPARE(v3.readString(200, 5), QStringLiteral("!*CH "));
 
         // Text running off the end stops at the first character outside the data, with one warning.
@@ -246,11 +185,11 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Trying to construct an SSB ticket from invalid data!");
         QVERIFY(!SSBv3Ticket(QByteArray(114, '\x10')).isValid());
 
-        QVERIFY(SSBv2Ticket(ticketBuilder(2).write(29, 7, 99).write(36, 7, 99).data()).isValid());
+        QVERIFY(SSBv2Ticket(PositionalBitWriter::ssbTicket(2).write(29, 7, 99).write(36, 7, 99).data()).isValid());
         QTest::ignoreMessage(QtWarningMsg, "Trying to construct an SSB ticket from invalid data!");
-        QVERIFY(!SSBv2Ticket(ticketBuilder(2).write(29, 7, 100).data()).isValid());
+        QVERIFY(!SSBv2Ticket(PositionalBitWriter::ssbTicket(2).write(29, 7, 100).data()).isValid());
         QTest::ignoreMessage(QtWarningMsg, "Trying to construct an SSB ticket from invalid data!");
-        QVERIFY(SSBTicketReader::read(ticketBuilder(2).write(36, 7, 100).data()).isNull());
+        QVERIFY(SSBTicketReader::read(PositionalBitWriter::ssbTicket(2).write(36, 7, 100).data()).isNull());
     }
 
     void testNumberFields_data()
@@ -309,15 +248,15 @@ private Q_SLOTS:
         QFETCH(int, length);
 
         const auto ones = (quint64(1) << length) - 1;
-        const auto set = readTicket(version, ticketBuilder(version).write(start, length, ones).data());
+        const auto set = readTicket(version, PositionalBitWriter::ssbTicket(version).write(start, length, ones).data());
         QCOMPARE(readProperty(set, version, name.constData()).value<quint64>(), ones);
-        const auto cleared = readTicket(version, ticketBuilder(version, true).write(start, length, 0).data());
+        const auto cleared = readTicket(version, PositionalBitWriter::ssbTicket(version, true).write(start, length, 0).data());
         QCOMPARE(readProperty(cleared, version, name.constData()).value<quint64>(), quint64(0));
     }
 
     void testPassengerCountsV2()
     {
-        const auto ticket = readTicket(2, ticketBuilder(2).write(29, 7, 99).write(36, 7, 42).data());
+        const auto ticket = readTicket(2, PositionalBitWriter::ssbTicket(2).write(29, 7, 99).write(36, 7, 42).data());
         QCOMPARE(readProperty(ticket, 2, "numberOfAdultPassengers").toInt(), 99);
         QCOMPARE(readProperty(ticket, 2, "numberOfChildPassengers").toInt(), 42);
     }
@@ -325,7 +264,7 @@ private Q_SLOTS:
     void testVersionAndRawData()
     {
         for (int version = 1; version <= 3; ++version) {
-            const auto data = ticketBuilder(version).data();
+            const auto data = PositionalBitWriter::ssbTicket(version).data();
             const auto ticket = readTicket(version, data);
             QCOMPARE(readProperty(ticket, version, "version").toInt(), version);
             QCOMPARE(readProperty(ticket, version, "rawData").toByteArray(), data);
@@ -373,7 +312,7 @@ private Q_SLOTS:
             values.push_back(version == 3 ? 33 + letter : 10 + letter);
             expected.push_back(QLatin1Char(static_cast<char>('A' + letter)));
         }
-        const auto ticket = readTicket(version, ticketBuilder(version).writeSixBit(start, values).data());
+        const auto ticket = readTicket(version, PositionalBitWriter::ssbTicket(version).writeSixBit(start, values).data());
         QCOMPARE(readProperty(ticket, version, name.constData()).toString(), expected);
     }
 
@@ -402,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QDate, firstDay);
         QFETCH(QDateTime, departure);
 
-        const SSBv1Ticket ticket(ticketBuilder(1).write(39, 9, static_cast<quint64>(day)).write(167, 6, static_cast<quint64>(slot)).data());
+        const SSBv1Ticket ticket(PositionalBitWriter::ssbTicket(1).write(39, 9, static_cast<quint64>(day)).write(167, 6, static_cast<quint64>(slot)).data());
         const QDateTime context({2023, 6, 1}, {12, 0});
         QCOMPARE(ticket.firstDayOfValidity(context), firstDay);
         QCOMPARE(ticket.departureTime(context), departure);
@@ -431,7 +370,7 @@ private Q_SLOTS:
         QFETCH(QDate, validFrom);
         QFETCH(QDate, validUntil);
 
-        const SSBv2Ticket ticket(ticketBuilder(2).write(43, 9, static_cast<quint64>(firstDay)).write(52, 9, static_cast<quint64>(lastDay)).data());
+        const SSBv2Ticket ticket(PositionalBitWriter::ssbTicket(2).write(43, 9, static_cast<quint64>(firstDay)).write(52, 9, static_cast<quint64>(lastDay)).data());
         QVERIFY(ticket.isValid());
         const QDateTime contextDate(context, {8, 0});
         QCOMPARE(ticket.firstDayOfValidity(contextDate), validFrom);
@@ -466,7 +405,7 @@ private Q_SLOTS:
         QFETCH(QDate, validFrom);
         QFETCH(QDate, validUntil);
 
-        auto writer = ticketBuilder(3);
+        auto writer = PositionalBitWriter::ssbTicket(3);
         writer.write(22, 5, static_cast<quint64>(type)).write(132, 4, static_cast<quint64>(yearDigit)).write(136, 9, 100);
         if (type == 1) {
             writer.write(208, 9, 5);
@@ -484,7 +423,7 @@ private Q_SLOTS:
 
     void testInvocableFromMetaObject()
     {
-        const auto ticket = readTicket(3, ticketBuilder(3).writeSixBit(48, {33, 0}).data());
+        const auto ticket = readTicket(3, PositionalBitWriter::ssbTicket(3).writeSixBit(48, {33, 0}).data());
         QString text;
         const auto mo = ticketMetaObject(3);
         const auto method = mo->method(mo->indexOfMethod("readString(int,int)"));
@@ -497,8 +436,8 @@ private Q_SLOTS:
     {
         Test::MessageCapture capture;
         for (int version = 1; version <= 3; ++version) {
-            auto writer = ticketBuilder(version);
-            for (int bit = 4; bit < ticketSize(version) * 8; bit += 3) {
+            auto writer = PositionalBitWriter::ssbTicket(version);
+            for (int bit = 4; bit < writer.data().size() * 8; bit += 3) {
                 writer.write(bit, 1, 1);
             }
             if (version == 2) {

@@ -1,6 +1,12 @@
 // Data of unknown type: the node factory probes every processor, and the MIME database guesses
 // for what none claims, as for a file a program is handed without its name.
+//
+// A VDV CA certificate with the identity key (exponent 1, a modulus of 0xFF bytes) is installed,
+// so that VDV barcodes in the input get past the certificate chain and reach the VDV processor.
 #include "fuzzsetup.h"
+
+#include "support/testresourcebundle.h"
+#include "support/vdvtestpki.h"
 
 #include "engine/extractorengine.h"
 
@@ -14,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
     Fuzz::useSystemMimeDatabase();
+    static Test::TestResourceBundle certificates;
+    Test::IdentityPki::addCaCertificates(certificates);
+    certificates.registerBundle();
     return 0;
 }
 

@@ -6,8 +6,8 @@
 // the certificate bodies and the ticket data behind them.
 #include "fuzzsetup.h"
 
-#include "support/berwriter.h"
 #include "support/testresourcebundle.h"
+#include "support/vdvtestpki.h"
 
 #include "tickets/asn1/berelement.h"
 #include "tickets/vdv/vdvcacertificates_p.h"
@@ -24,14 +24,6 @@
 using namespace Trivaro;
 
 namespace {
-
-QByteArray identityRootCertificate()
-{
-    const QByteArray reference(VdvCaCertificates::RootCaReference, VdvCaCertificates::CaReferenceSize);
-    const QByteArray body = '\x07' + reference + QByteArray(4, '\0') + reference + QByteArray(7, '\0')
-        + QByteArray::fromHex("20240115" "2a864886f70d010101") + QByteArray(248, '\xFF') + QByteArray::fromHex("00000001");
-    return Test::Ber::element(0x7F21, Test::Ber::element(0x5F4E, body));
-}
 
 void readTicket(const VdvTicket &ticket)
 {
@@ -87,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
     static Test::TestResourceBundle certificates;
-    certificates.addFile(QStringLiteral("/org.norvel.orvenna/trivaro/vdv/certs/5a5a545256010001.vdv-cert"), identityRootCertificate());
+    certificates.addFile(Test::caCertificatePath(Test::TestPki::rootReference()), Test::IdentityPki::caCertificate(Test::TestPki::rootReference()));
     certificates.registerBundle();
     return 0;
 }

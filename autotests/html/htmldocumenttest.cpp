@@ -236,7 +236,6 @@ private Q_SLOTS:
         QTest::newRow("fragment") << QByteArray("<span>just a span</span>") << true << QStringLiteral("just a span");
         QTest::newRow("plain text") << QByteArray("no markup") << true << QStringLiteral("no markup");
         QTest::newRow("white space only") << QByteArray("  \n ") << false << QString();
-        QTest::newRow("invalid UTF-8") << QByteArray("<p>caf\xE9</p>") << true << QStringLiteral("caf\uFFFD");
         QTest::newRow("external entity not loaded")
             << QByteArray("<!DOCTYPE html SYSTEM \"http://127.0.0.1:9/x.dtd\"><p>x</p>") << true << QStringLiteral("x");
     }
@@ -251,6 +250,35 @@ private Q_SLOTS:
         QVERIFY(document);
         QCOMPARE(!document->root().isNull(), hasRoot);
         QCOMPARE(document->root().recursiveContent(), text);
+    }
+
+    void testEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("<p>Caf\xc3\xa9 \xe2\x82\xac</p>") << QStringLiteral("Café €");
+        QTest::newRow("UTF-8 that declares another encoding")
+            << QByteArray("<meta charset='windows-1252'><p>Caf\xc3\xa9</p>") << QStringLiteral("Café");
+        QTest::newRow("meta charset") << QByteArray(
+            "<html><head><meta charset='windows-1252'></head><body><p>Caf\xe9 M\xfcller \x80 \x93x\x94</p></body></html>")
+                                      << QStringLiteral("Café Müller € “x”");
+        QTest::newRow("http-equiv") << QByteArray("<html><head><meta http-equiv='Content-Type' content='text/html; "
+                                                  "charset=iso-8859-15'></head><body><p>\xa4 5</p></body></html>")
+                                    << QStringLiteral("€ 5");
+        QTest::newRow("byte-order mark") << QByteArray("\xff\xfe<\0p\0>\0\xe9\0<\0/\0p\0>\0", 16) << QStringLiteral("é");
+        // Read as windows-1252, which browsers use for undeclared pages, not as ISO 8859-1.
+        QTest::newRow("undeclared") << QByteArray("<p>caf\xe9 \x80 \x96</p>") << QStringLiteral("café € –");
+        QTest::newRow("unknown encoding declared")
+            << QByteArray("<head><meta charset='no-such-encoding'></head><p>caf\xe9 \x80</p>") << QStringLiteral("café €");
+    }
+    void testEncodings()
+    {
+        QFETCH(QByteArray, data);
+        Test::StderrCapture errors;
+        std::unique_ptr<HtmlDocument> document(HtmlDocument::fromData(data));
+        QCOMPARE(errors.text(), QByteArray());
+        QVERIFY(document);
+        QTEST(document->root().recursiveContent(), "text");
     }
 
     void testEmptyDataGivesNoDocument()

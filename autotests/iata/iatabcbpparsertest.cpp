@@ -6,22 +6,14 @@
 #include "tickets/iata/iatabcbp.h"
 #include "tickets/iata/iatabcbpparser.h"
 
+#include "support/bcbpsamples.h"
+
 #include <QTest>
 
 using namespace Trivaro;
+using namespace Trivaro::Test::BcbpSamples;
 
 namespace {
-
-const char iataExample[] = "M1DESMARAIS/LUC       EABC123 YULFRAAC 0834 226F001A0025 100";
-
-// Encoded with an independent BCBP encoder: issued on day 223 of a year ending in 0, with
-// frequent-flyer numbers on legs 0, 1 and 3 and none on leg 2.
-const char threeLegs[] =
-    "M3MUSTERMANN/ERIKA MRSEABC123 YULFRAAC 0834 226Y001A0025 14D>6181WW0223BLH 02201234560012A014123"
-    "456789000AC AC 1234567890123   020KYLX58ZXYZ789 FRAMUCLH 0123 227Y023C0000 12C2A220098765432100L"
-    "H LH 992007700000123 020KNQWE456 MUCLISTP 1745 366Y104F0107 12F2A047555555555500TP              "
-    "      020KYABC^164GIWVC5EH7JNT684FVNJ91W2QA4DVN5J8K4F0L0GEQ3DF5TGBN8709HKT5D3DW3GBHFCVHMY7J5T6HF"
-    "R41W2QA4DVN5J8K4F0L0GE";
 
 FlightReservation reservationAt(const QVector<QVariant> &result, int index)
 {

@@ -229,8 +229,8 @@ private Q_SLOTS:
                })
             << QByteArray("{\"@context\":\"http://"
                           "schema.org\",\"@type\":\"Ticket\",\"subjectOf\":[null,{\"@type\":\"Seat\",\"seatNumber\":\"42\"}]}");
-        // A Place property shows what a place has, also when it holds an airport.
-        QTest::newRow("type of the handle")
+        // A Place property that holds an airport is written as the airport it holds.
+        QTest::newRow("class of the data")
             << make<RentalCarReservation>([](auto &r) {
                    Airport muc = airport("MUC");
                    muc.setName(QStringLiteral("Munich"));
@@ -238,7 +238,8 @@ private Q_SLOTS:
                })
             << QByteArray(
                    "{\"@context\":\"http://"
-                   "schema.org\",\"@type\":\"RentalCarReservation\",\"pickupLocation\":{\"@type\":\"Place\",\"name\":\"Munich\"},"
+                   "schema.org\",\"@type\":\"RentalCarReservation\",\"pickupLocation\":{\"@type\":\"Airport\",\"iataCode\":"
+                   "\"MUC\",\"name\":\"Munich\"},"
                    "\"reservationStatus\":\"http://schema.org/ReservationConfirmed\"}");
     }
     void testToJson()
@@ -435,6 +436,22 @@ private Q_SLOTS:
         // A null left content takes the right one whole.
         const auto filled = JsonLdDocument::apply(FlightReservation(), right).value<FlightReservation>();
         QCOMPARE(filled.reservationFor().value<Flight>().departureAirport().name(), QStringLiteral("Frankfurt"));
+    }
+
+    // Places of two classes derived from the property's: merged as places, the left one's class kept.
+    void testApplyDerivedSiblings()
+    {
+        TrainStation station;
+        station.setName(QStringLiteral("Frankfurt Flughafen Fernbahnhof"));
+        Airport airport = ::airport("FRA");
+        airport.setTelephone(QStringLiteral("+49 69 1"));
+        RentalCarReservation left;
+        left.setPickupLocation(station);
+        RentalCarReservation right;
+        right.setPickupLocation(airport);
+        const auto merged = JsonLdDocument::toJson(JsonLdDocument::apply(left, right));
+        QCOMPARE(compactJson(merged.value(QLatin1String("pickupLocation"))),
+            QByteArray("{\"@type\":\"TrainStation\",\"name\":\"Frankfurt Flughafen Fernbahnhof\",\"telephone\":\"+49 69 1\"}"));
     }
 
     // Nested content of another class: a warning, and the left content stays.

@@ -104,7 +104,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray(R"({"@type": "Flight"})") << QStringLiteral("Flight");
         QTest::newRow("prefixed") << QByteArray("{\"@type\": \"http://schema.org/Flight\"}") << QStringLiteral("Flight");
-        QTest::newRow("https") << QByteArray("{\"@type\": \"https://schema.org/Flight\"}") << QStringLiteral("https://schema.org/Flight");
+        QTest::newRow("https") << QByteArray("{\"@type\": \"https://schema.org/Flight\"}") << QStringLiteral("Flight");
+        QTest::newRow("other vocabulary") << QByteArray("{\"@type\": \"https://example.org/Flight\"}") << QStringLiteral("https://example.org/Flight");
         QTest::newRow("case-sensitive prefix") << QByteArray("{\"@type\": \"HTTP://schema.org/Flight\"}") << QStringLiteral("HTTP://schema.org/Flight");
         QTest::newRow("not a string") << QByteArray(R"({"@type": ["Flight"]})") << QString();
         QTest::newRow("missing") << QByteArray(R"({})") << QString();

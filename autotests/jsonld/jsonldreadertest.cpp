@@ -53,6 +53,8 @@ private Q_SLOTS:
         QTest::newRow("schema.org prefix") << QByteArray("{'@type': 'http://schema.org/Flight', 'flightNumber': 'LH 400'}")
                                            << QStringLiteral("Trivaro::Flight");
         QTest::newRow("https prefix") << QByteArray("{'@type': 'https://schema.org/Flight', 'flightNumber': 'LH 400'}")
+                                      << QStringLiteral("Trivaro::Flight");
+        QTest::newRow("other prefix") << QByteArray("{'@type': 'https://example.org/Flight', 'flightNumber': 'LH 400'}")
                                       << QString();
         QTest::newRow("base reservation") << QByteArray("{'@type': 'Reservation', 'reservationNumber': 'X'}") << QString();
         QTest::newRow("type not a string") << QByteArray("{'@type': 5, 'flightNumber': 'LH 400'}") << QString();
@@ -147,7 +149,9 @@ private Q_SLOTS:
         row("enumeration with prefix", status, "'http://schema.org/ReservationCancelled'", "reservationStatus", cancelled);
         row("schema.org status name", status, "'http://schema.org/Cancelled'", "reservationStatus", cancelled);
         row("bare status name", status, "'Cancelled'", "reservationStatus", confirmed);
-        row("enumeration with https prefix", status, "'https://schema.org/ReservationCancelled'", "reservationStatus", confirmed);
+        row("enumeration with https prefix", status, "'https://schema.org/ReservationCancelled'", "reservationStatus", cancelled);
+        row("https status name", status, "'https://schema.org/Cancelled'", "reservationStatus", cancelled);
+        row("enumeration with another prefix", status, "'https://example.org/ReservationCancelled'", "reservationStatus", confirmed);
         row("enumeration from number", status, "2", "reservationStatus", int(Reservation::ReservationHold));
         row("enumeration from unknown number", status, "-1", "reservationStatus", confirmed);
 

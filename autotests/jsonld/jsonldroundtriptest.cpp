@@ -45,6 +45,77 @@ private Q_SLOTS:
         QCOMPARE(read.userType(), id);
         QCOMPARE(Test::compactJson(JsonLdDocument::toJson(read)), Test::compactJson(written));
     }
+
+    // A value of a class derived from a property's own class, under that property.
+    void testDerivedValueUnderBaseProperty_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QByteArray>("nested");
+        QTest::addColumn<bool>("kept");
+
+        const QByteArray airline("{'@type': 'Airline', 'name': 'Lufthansa', 'iataCode': 'LH'}");
+        const QByteArray business("{'@type': 'LocalBusiness', 'name': 'Autovermietung Kraus', 'email': 'info@example.org'}");
+        const QByteArray restaurant("{'@type': 'FoodEstablishment', 'name': 'Zur Post', 'url': 'https://example.org/'}");
+        const QByteArray airport("{'@type': 'Airport', 'name': 'Frankfurt', 'iataCode': 'FRA', "
+                                 "'geo': {'@type': 'GeoCoordinates', 'latitude': 50.25, 'longitude': 8.5}}");
+        const QByteArray station("{'@type': 'TrainStation', 'name': 'Frankfurt Hbf', 'identifier': 'uic:8000105'}");
+        const auto row = [](const char *name, const char *type, const char *property, const QByteArray &nested, bool kept) {
+            QTest::newRow(name) << QString::fromLatin1(type) << QString::fromLatin1(property) << nested << kept;
+        };
+        row("reservation provider", "FlightReservation", "provider", airline, true);
+        row("reservation provider two classes down", "FoodEstablishmentReservation", "provider", restaurant, true);
+        row("ticket issuer", "Ticket", "issuedBy", airline, true);
+        row("rental company", "RentalCar", "rentalCompany", business, true);
+        row("train trip provider", "TrainTrip", "provider", business, true);
+        row("bus trip provider", "BusTrip", "provider", airline, true);
+        row("rental pick-up location", "RentalCarReservation", "pickupLocation", airport, true);
+        row("rental drop-off location", "RentalCarReservation", "dropoffLocation", station, true);
+        row("taxi pick-up location", "TaxiReservation", "pickupLocation", airport, true);
+        row("unrelated class", "RentalCar", "rentalCompany", "{'@type': 'Person', 'name': 'Kraus'}", false);
+        row("class of another family", "RentalCarReservation", "pickupLocation", business, false);
+        row("base class under a derived property", "Flight", "departureAirport", "{'@type': 'Place', 'name': 'Frankfurt'}", false);
+    }
+    void testDerivedValueUnderBaseProperty()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, property);
+        QFETCH(QByteArray, nested);
+        QFETCH(bool, kept);
+        const QJsonObject nestedObject = Test::jsonObject(nested.constData());
+        const QVariant value = JsonLdDocument::fromJsonSingular({ { QStringLiteral("@type"), type }, { property, nestedObject } });
+        QVERIFY(value.isValid());
+        const QByteArray name = property.toLatin1();
+        const auto writtenProperty = [&name](const QVariant &v) { return JsonLdDocument::toJson(v).value(QLatin1String(name)); };
+
+        if (!kept) {
+            QVERIFY(writtenProperty(value).isUndefined());
+            return;
+        }
+        // The property holds a handle of its own class, which sees the base data.
+        const QVariant held = JsonLdDocument::readProperty(value, name.constData());
+        const QMetaObject *metaObject = QMetaType::metaObjectForType(value.userType());
+        QCOMPARE(held.userType(), metaObject->property(metaObject->indexOfProperty(name.constData())).userType());
+        QCOMPARE(JsonLdDocument::readProperty(held, "name"), nestedObject.value(QLatin1String("name")).toVariant());
+
+        // Written with its own type and every property, and read back the same.
+        QCOMPARE(Test::compactJson(writtenProperty(value)), Test::compactJson(nestedObject));
+        const QJsonObject written = JsonLdDocument::toJson(value);
+        QCOMPARE(Test::compactJson(JsonLdDocument::toJson(JsonLdDocument::fromJsonSingular(written))), Test::compactJson(written));
+
+        // Kept by apply on either side, and merged with a value of the property's own class.
+        const QVariant empty = JsonLdDocument::fromJsonSingular({ { QStringLiteral("@type"), type } });
+        QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(empty, value))), Test::compactJson(nestedObject));
+        QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(value, empty))), Test::compactJson(nestedObject));
+
+        const QString baseType = QString::fromLatin1(held.typeName()).section(QLatin1String("::"), 1);
+        const QJsonObject baseObject { { QStringLiteral("@type"), baseType }, { QStringLiteral("telephone"), QStringLiteral("+49 69 1") } };
+        const QVariant base = JsonLdDocument::fromJsonSingular({ { QStringLiteral("@type"), type }, { property, baseObject } });
+        QJsonObject merged = nestedObject;
+        merged.insert(QStringLiteral("telephone"), QStringLiteral("+49 69 1"));
+        QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(base, value))), Test::compactJson(merged));
+        QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(value, base))), Test::compactJson(merged));
+    }
 };
 
 QTEST_GUILESS_MAIN(JsonLdRoundTripTest)

@@ -320,6 +320,55 @@ private Q_SLOTS:
         QVERIFY(capture.isEmpty());
     }
 
+    // Contents beyond the budget of one message are skipped, attached messages and their parts
+    // counted too; those before the limit are all there.
+    void testPartLimit_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("warned");
+
+        const auto siblings = [](int count, const QByteArray &part) {
+            QByteArray data = "Subject: many\r\nContent-Type: multipart/mixed; boundary=\"sep\"\r\n\r\n";
+            for (int i = 0; i < count; ++i) {
+                data += "--sep\r\n" + part + "\r\n";
+            }
+            return data + "--sep--\r\n";
+        };
+        const QByteArray text = "Content-Type: text/plain\r\n\r\nsome text";
+        QTest::newRow("at the limit") << siblings(MimeMessage::MaximumPartCount, text) << int(MimeMessage::MaximumPartCount) << false;
+        QTest::newRow("one more") << siblings(MimeMessage::MaximumPartCount + 1, text) << int(MimeMessage::MaximumPartCount) << true;
+        QTest::newRow("empty parts") << siblings(200'000, {}) << int(MimeMessage::MaximumPartCount) << true;
+        QTest::newRow("nested multiparts") << nestedMultiparts(5000) << int(MimeMessage::MaximumPartCount) << true;
+        const QByteArray attached = "Content-Type: message/rfc822\r\n\r\n" + siblings(600, text);
+        QTest::newRow("attached messages") << siblings(2, attached) << int(MimeMessage::MaximumPartCount) << true;
+    }
+    void testPartLimit()
+    {
+        QFETCH(QByteArray, data);
+        Test::MessageCapture capture;
+        std::unique_ptr<MimeMessage> message(MimeMessage::fromData(data));
+        QVERIFY(message);
+        int count = 0;
+        std::vector<const MimeContent *> pending { message.get() };
+        while (!pending.empty()) {
+            const MimeContent *content = pending.back();
+            pending.pop_back();
+            for (auto *child : content->contents()) {
+                pending.push_back(child);
+                ++count;
+            }
+            if (auto *attached = content->attachedMessage()) {
+                pending.push_back(attached);
+                ++count;
+            }
+        }
+        QTEST(count, "count");
+        QFETCH(bool, warned);
+        QCOMPARE(capture.texts(), warned ? QStringList { QStringLiteral("org.norvel.trivaro: Message holds more than 1000 parts, skipping the rest") }
+                                         : QStringList());
+    }
+
     void testDecodedSizeLimit()
     {
         const QByteArray head = "Subject: large\nContent-Type: application/octet-stream\n\n";
@@ -347,7 +396,7 @@ private Q_SLOTS:
         QTest::newRow("garbage header line") << QByteArray("Subject: x\nno colon here\n\nbody\n");
         QTest::newRow("unparsable date") << QByteArray("Date: next tuesday-ish\n\nbody\n");
         QTest::newRow("binary") << QByteArray("A:\0\xFF\xFE\n\n\0\0\0\n", 12);
-        QTest::newRow("deeply nested multiparts") << nestedMultiparts(5000);
+        QTest::newRow("deeply nested multiparts") << nestedMultiparts(MimeMessage::MaximumPartCount);
     }
     void testMalformedInputIsSilent()
     {

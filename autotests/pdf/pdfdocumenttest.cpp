@@ -642,11 +642,61 @@ private Q_SLOTS:
         first.setLoadingHints(PdfImage::NoHint);
         const auto converted = first.image();
         QCOMPARE(converted.format(), QImage::Format_RGB888);
-        // Later conversions of the same object return the first result, whatever their hints.
-        again.setLoadingHints(PdfImage::LoadAsGreyscale);
+        // Later conversions of the same object with the same hints return the first result;
+        // other hints convert anew.
         QCOMPARE(again.image().cacheKey(), converted.cacheKey());
-        onSecondPage.setLoadingHints(PdfImage::RejectColourImage);
         QCOMPARE(onSecondPage.image().cacheKey(), converted.cacheKey());
+        again.setLoadingHints(PdfImage::LoadAsGreyscale);
+        const auto grey = again.image();
+        QCOMPARE(grey.format(), QImage::Format_Grayscale8);
+        onSecondPage.setLoadingHints(PdfImage::LoadAsGreyscale);
+        QCOMPARE(onSecondPage.image().cacheKey(), grey.cacheKey());
+        first.setLoadingHints(PdfImage::NoHint);
+        QCOMPARE(first.image().format(), QImage::Format_RGB888);
+        onSecondPage.setLoadingHints(PdfImage::RejectColourImage);
+        QVERIFY(onSecondPage.image().isNull());
+    }
+
+    // Conversion ends where the stream's data ends; the rest of the image stays white.
+    void testShortImageStream()
+    {
+        PdfWriter::Image image;
+        image.width = 3000;
+        image.height = 3000;
+        image.data = QByteArray(3000, '\0');
+        auto document = documentWithImage(image, QTransform(100, 0, 0, 100, 50, 600));
+        const auto converted = document->page(0).image(0).image();
+        QCOMPARE(converted.size(), QSize(3000, 3000));
+        QCOMPARE(qGray(converted.pixel(2999, 0)), 0);
+        QCOMPARE(qGray(converted.pixel(0, 1)), 255);
+        QCOMPARE(qGray(converted.pixel(2999, 2999)), 255);
+    }
+
+    // One document decodes a bounded number of pixels, however small its file.
+    void testDecodingBudget()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        PdfWriter::Image empty;
+        empty.width = 5000;
+        empty.height = 5000;
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray name = "Im" + QByteArray::number(i);
+            page.images[name] = writer.addImage(empty);
+            page.content += drawImage(name, QTransform(100, 0, 0, 100, 50 + i, 600));
+        }
+        writer.addPage(page);
+        auto document = open(writer);
+        QVERIFY(document);
+        const auto pdfPage = document->page(0);
+        QCOMPARE(pdfPage.imageCount(), 5);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!pdfPage.image(i).image().isNull());
+        }
+        QTest::ignoreMessage(QtWarningMsg, "PDF images exceed 100000000 pixels, not decoding the rest");
+        QVERIFY(pdfPage.image(4).image().isNull());
+        // What was decoded before stays available.
+        QVERIFY(!pdfPage.image(3).image().isNull());
     }
 
     void testAspectRatioCorrection_data()

@@ -198,6 +198,20 @@ private Q_SLOTS:
         QTest::newRow("trailing comma before nested closing braces") << QStringLiteral(
             "<script type='application/ld+json'>{\"@type\": \"Event\", \"location\": {\n  \"name\": \"Hall\",\n  }\n}</script>"
             "<p>x</p>") << QByteArray("[{\"@type\": \"Event\", \"location\": {\"name\": \"Hall\"}}]");
+        QTest::newRow("trailing comma after a number, CR LF") << QStringLiteral(
+            "<script type='application/ld+json'>{\r\n  \"@type\": \"FoodEstablishmentReservation\",\r\n  \"partySize\": 2,\r\n}"
+            "</script><p>x</p>") << QByteArray("[{\"@type\": \"FoodEstablishmentReservation\", \"partySize\": 2}]");
+        QTest::newRow("trailing comma before a bracket") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"image\": [\"a.png\", \"b.png\", \t]}</script><p>x</p>")
+                                                         << QByteArray("[{\"@type\": \"Event\", \"image\": [\"a.png\", \"b.png\"]}]");
+        QTest::newRow("trailing commas after objects and arrays") << QStringLiteral(
+            "<script type='application/ld+json'>[{\"@type\": \"Event\", \"location\": {\"name\": \"Hall\"},}, "
+            "{\"@type\": \"Event\", \"image\": [\"a.png\"],\n},\n]</script><p>x</p>")
+                                                                  << QByteArray("[{\"@type\": \"Event\", \"location\": {\"name\": "
+                                                                                "\"Hall\"}}, {\"@type\": \"Event\", \"image\": [\"a.png\"]}]");
+        QTest::newRow("commas inside strings are kept") << QStringLiteral(
+            "<script type='application/ld+json'>{\"@type\": \"Event\", \"name\": \"a, }\", \"description\": \"say \\\", ]\",}"
+            "</script><p>x</p>") << QByteArray("[{\"@type\": \"Event\", \"name\": \"a, }\", \"description\": \"say \\\", ]\"}]");
         QTest::newRow("quotes as entities") << QStringLiteral(
             "<script type='application/ld+json'>{&quot;@type&quot;: &quot;Event&quot;, &quot;name&quot;: "
             "&quot;Gala &amp; Dinner&quot;}</script><p>x</p>")
@@ -220,22 +234,22 @@ private Q_SLOTS:
             "itemprop='iataCode'>TXL</span></div>"
             "<time itemprop='departureTime' datetime='2027-03-04T08:15:00+01:00'>4 March, 8:15</time>"
             "</div></div>");
-        QTest::newRow("microdata with nested items")
-            << flight
-            << QByteArray(
-                   "[{\"@context\": \"http://schema.org\", \"@type\": \"FlightReservation\", \"reservationNumber\": \"QX7ZPB\", "
-                   "\"underName\": {\"@type\": \"Person\", \"name\": \"Ada Lindqvist\"}, \"reservationFor\": {\"@type\": "
-                   "\"Flight\", "
-                   "\"flightNumber\": \"4711\", \"airline\": {\"@type\": \"Airline\", \"iataCode\": \"XQ\"}, "
-                   "\"departureAirport\": "
-                   "{\"@type\": \"Airport\", \"iataCode\": \"TXL\"}, \"departureTime\": \"2027-03-04T08:15:00+01:00\"}}]");
-        QTest::newRow("secure-scheme itemtype")
-            << QString(flight).replace(QLatin1String("http://"), QLatin1String("https://")) << QByteArray("[]");
+        const QByteArray flightItem(
+            "[{\"@context\": \"http://schema.org\", \"@type\": \"FlightReservation\", \"reservationNumber\": \"QX7ZPB\", "
+            "\"underName\": {\"@type\": \"Person\", \"name\": \"Ada Lindqvist\"}, \"reservationFor\": {\"@type\": \"Flight\", "
+            "\"flightNumber\": \"4711\", \"airline\": {\"@type\": \"Airline\", \"iataCode\": \"XQ\"}, \"departureAirport\": "
+            "{\"@type\": \"Airport\", \"iataCode\": \"TXL\"}, \"departureTime\": \"2027-03-04T08:15:00+01:00\"}}]");
+        QTest::newRow("microdata with nested items") << flight << flightItem;
+        // The written context keeps the plain-http form.
+        QTest::newRow("secure-scheme itemtype") << QString(flight).replace(QLatin1String("http://"), QLatin1String("https://"))
+                                                << flightItem;
+        QTest::newRow("schema.org address in other letter case")
+            << QString(flight).replace(QLatin1String("http://schema.org"), QLatin1String("HTTPS://Schema.org")) << QByteArray("[]");
         QTest::newRow("other vocabulary") << QStringLiteral(
             "<div itemscope itemtype='http://example.org/Event'><meta itemprop='name' content='Gala'/></div>")
                                           << QByteArray("[]");
         QTest::newRow("item inside an unknown item") << QStringLiteral(
-            "<div itemscope itemtype='https://schema.org/Event'><div itemscope itemtype='http://schema.org/Event'><meta "
+            "<div itemscope itemtype='https://example.org/Event'><div itemscope itemtype='https://schema.org/Event'><meta "
             "itemprop='name' content='Gala'/></div></div>")
                                                      << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
                                                                    "\"name\": \"Gala\"}]");
@@ -289,6 +303,15 @@ private Q_SLOTS:
                                                   "\"a\": \"https://example.org/a\", \"ac\": \"a content\", \"i\": "
                                                   "\"https://example.org/i.png\", \"at\": \"anchor text\", \"s\": \"span "
                                                   "text\", \"deep\": \"deep text\"}]");
+        // The machine-readable value, whatever the element shows; also before a link's address.
+        QTest::newRow("content attributes") << QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/Event'><span itemprop='startDate' content='2013-09-14T21:30'>Sat Sep "
+            "14</span><a itemprop='a' href='https://example.org/a' content='a content'>text</a>"
+            "<time itemprop='t' datetime='2027-01-02' content='2027-01-03'>3 January</time>"
+            "<div itemprop='d' content=''>shown</div></div>")
+                                            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", "
+                                                          "\"startDate\": \"2013-09-14T21:30\", \"a\": \"a content\", \"t\": "
+                                                          "\"2027-01-03\", \"d\": \"\"}]");
         QTest::newRow("JSON-LD inside an item")
             << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/>"
                               "<script type='application/ld+json'>{\"@type\": \"Place\"}</script></div>")
@@ -349,6 +372,20 @@ private Q_SLOTS:
         QCOMPARE(flight.departureAirport().iataCode(), QStringLiteral("BER"));
         QCOMPARE(flight.arrivalAirport().iataCode(), QStringLiteral("MUC"));
         QCOMPARE(flight.departureTime(), QDateTime({ 2027, 3, 4 }, { 8, 15 }, Qt::OffsetFromUTC, 3600));
+    }
+
+    // A page saved in windows-1252 gives its texts as written, in JSON-LD and in microdata.
+    void testDeclaredEncoding()
+    {
+        const QByteArray page = "<html><head><meta charset='windows-1252'><script type='application/ld+json'>{\"@type\": "
+                                "\"FoodEstablishment\", \"name\": \"Caf\xe9 M\xfcller\"}</script></head><body><div itemscope "
+                                "itemtype='http://schema.org/Place'><span itemprop='name'>\x84Zur Post\x93</span></div></body></html>";
+        auto node = m_factory.createNode(page, {}, u"text/html");
+        QVERIFY(!node.isNull());
+        htmlProcessor()->addOwnResults(node, &m_engine);
+        QCOMPARE(compactJson(node.jsonLdResult()),
+            QStringLiteral("[{\"@type\":\"FoodEstablishment\",\"name\":\"Café Müller\"},"
+                           "{\"@context\":\"http://schema.org\",\"@type\":\"Place\",\"name\":\"„Zur Post“\"}]"));
     }
 
     void testBrokenJsonLd()

@@ -11,6 +11,7 @@
 #include "processors/imagedocumentprocessor_p.h"
 #include "processors/pdfdocumentprocessor_p.h"
 #include "support/barcodewriter.h"
+#include "support/messagecapture.h"
 #include "support/pdfwriter.h"
 
 #include <QImage>
@@ -343,6 +344,77 @@ private Q_SLOTS:
             QVERIFY(!image.allGray());
             QCOMPARE(node.childNodes().at(0).location(), QVariant(0));
         }
+    }
+
+    // Images of one colour are never scanned; distinct images are scanned up to a budget per
+    // document; copies of an image scanned before get its result without a scan of their own.
+    void testScanBudget()
+    {
+        // Without data: the image stays white.
+        PdfWriter::Image blank;
+        blank.width = 1099;
+        blank.height = 1999;
+        PdfWriter writer;
+        PdfWriter::Page page;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray name = "Blank" + QByteArray::number(i);
+            page.images[name] = writer.addImage(blank);
+            page.content += drawImage(name, QRectF(10 + i, 10, 100, 182));
+        }
+        const auto code = PdfWriter::greyImage(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world")));
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray name = "Code" + QByteArray::number(i);
+            page.images[name] = writer.addImage(code);
+            page.content += drawImage(name, QRectF(300, 100 + 150 * i, 120, 120));
+        }
+        writer.addPage(page);
+        {
+            Test::MessageCapture capture;
+            const auto node = expanded(writer.toByteArray());
+            QVERIFY(capture.isEmpty());
+            const auto children = node.childNodes();
+            QCOMPARE(children.size(), 44);
+            for (int i = 40; i < 43; ++i) {
+                QCOMPARE(nodeTree(children.at(i)), QStringLiteral("internal/qimage[text/plain]"));
+            }
+        }
+
+        PdfWriter noise;
+        PdfWriter::Page noisePage;
+        for (int i = 0; i < 60; ++i) {
+            QImage image(120, 120, QImage::Format_Grayscale8);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    image.scanLine(y)[x] = uchar((x * 7 + y * 13 + i * 31) % 251);
+                }
+            }
+            const QByteArray name = "Noise" + QByteArray::number(i);
+            noisePage.images[name] = noise.addImage(PdfWriter::greyImage(image));
+            noisePage.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
+        }
+        noise.addPage(noisePage);
+        QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
+        QCOMPARE(expanded(noise.toByteArray()).childNodes().size(), 61);
+    }
+
+    // A page scan is handed on at a size the barcode decoder handles in reasonable time.
+    void testLargeScannedPage()
+    {
+        // Only the top rows are in the stream, the rest stays white.
+        PdfWriter::Image scan;
+        scan.width = 3000;
+        scan.height = 4200;
+        scan.data = QByteArray(3000 * 100, char(0x80));
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Scan")] = writer.addImage(scan);
+        page.content = drawImage("Scan", QRectF(0, 0, 595, 842));
+        writer.addPage(page);
+        const auto node = expanded(writer.toByteArray(), true);
+        QCOMPARE(nodeTree(node), QStringLiteral("application/pdf[internal/qimage,text/plain]"));
+        const auto image = node.childNodes().at(0).content().value<QImage>();
+        QVERIFY(qint64(image.width()) * image.height() <= 4'000'000);
+        QCOMPARE(image.width() * 42 / 30, image.height());
     }
 
     // A vector barcode alone on a page is no scan: it gets its one node, scanned at once.

@@ -1,4 +1,4 @@
-#include "vdvtestpki.h"
+#include "support/vdvtestpki.h"
 
 #include "support/berwriter.h"
 #include "support/damageddata.h"
@@ -10,6 +10,7 @@
 #include "tickets/vdv/vdvcacertificates_p.h"
 #include "tickets/vdv/vdvcvcertificate_p.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -51,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("message") << 27 << recoveryBlock("hello") << QByteArray("hello") << QString();
         QTest::newRow("empty message") << 22 << recoveryBlock({}) << QByteArray() << QString();
         QTest::newRow("21 bytes") << 21 << QByteArray('\x6A' + QByteArray(19, '\x11') + '\xBC') << QByteArray()
-                                  << QStringLiteral("^RSA message recovery failed: \"6a1{38}bc\" 21$");
+                                  << QStringLiteral("^RSA message recovery failed: 21$");
         QTest::newRow("wrong header") << 27 << QByteArray('\x6B' + recoveryBlock("hello").mid(1)) << QByteArray()
                                       << QStringLiteral("^RSA message recovery failed:");
         QTest::newRow("wrong trailer") << 27 << QByteArray(recoveryBlock("hello").chopped(1) + '\xBD') << QByteArray()
@@ -84,6 +85,27 @@ private Q_SLOTS:
         recovery.recover(recoveryBlock("world"));
         recovery.addRemainder("!");
         QCOMPARE(recovery.recoveredData(), QByteArray("helloworld!"));
+    }
+
+    // Recovered with the right key but framed wrongly, the output is the signed data itself:
+    // the warning gives its length, its bytes are left to the debug line.
+    void testFailedRecoveryKeepsOutputOutOfWarning()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
+        auto recovery = identityRecovery(28);
+        {
+            MessageCapture capture;
+            recovery.recover(QByteArray('\x6B' + recoveryBlock("SECRET").mid(1)));
+            const auto messages = capture.messages();
+            QCOMPARE(messages.size(), 2);
+            QCOMPARE(messages.at(0).type, QtWarningMsg);
+            QCOMPARE(messages.at(0).text, QStringLiteral("RSA message recovery failed: 28"));
+            QCOMPARE(messages.at(1).type, QtDebugMsg);
+            QCOMPARE(messages.at(1).category, QStringLiteral("org.norvel.trivaro"));
+            QVERIFY(messages.at(1).text.contains(QLatin1String(QByteArray("SECRET").toHex())));
+        }
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(recovery.recoveredData().isEmpty());
     }
 
     void testRecoveryWithRealKey()

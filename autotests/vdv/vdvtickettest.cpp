@@ -1,9 +1,10 @@
-#include "vdvtestpki.h"
+#include "support/vdvtestpki.h"
 
 #include "support/berwriter.h"
 #include "support/damageddata.h"
 #include "support/messagecapture.h"
 #include "support/testresourcebundle.h"
+#include "support/vdvticketbuilder.h"
 
 #include "tickets/vdv/vdvticket.h"
 #include "tickets/vdv/vdvticketparser.h"
@@ -12,70 +13,9 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtEndian>
 
 using namespace Trivaro;
 using namespace Trivaro::Test;
-
-static QByteArray bigEndian(quint32 value, int size)
-{
-    char bytes[4];
-    qToBigEndian(value, bytes);
-    return QByteArray(bytes + 4 - size, size);
-}
-
-static QByteArray packedDateTime(const QDateTime &dt)
-{
-    const QDate date = dt.date();
-    const QTime time = dt.time();
-    const quint32 value = quint32(date.year() - 1990) << 25 | quint32(date.month()) << 21 | quint32(date.day()) << 16
-        | quint32(time.hour()) << 11 | quint32(time.minute()) << 5 | quint32(time.second() / 2);
-    return bigEndian(value, 4);
-}
-
-// Ticket data with every block in place; each field can be changed before build().
-struct TicketDataBuilder {
-    quint32 ticketId = 3141592653u;
-    quint16 issuerId = 6262;
-    quint16 productId = 9999;
-    quint16 operatorId = 6310;
-    QDateTime validFrom{QDate(2021, 5, 3), QTime(14, 30, 58)};
-    QDateTime validUntil{QDate(2021, 6, 1), QTime(3, 0)};
-    quint8 serviceClass = 2;
-    QByteArray travelerName = "Jürgen#Schäfer";
-    bool terminateName = true;
-    quint32 productTag = 0x85;
-    quint32 transactionTag = 0x8A;
-    QByteArray transactionContent = QByteArray::fromHex("0102030405");
-    QByteArray issueData = bigEndian(1001, 4) + QByteArray::fromHex("02") + bigEndian(2002, 4) + bigEndian(303030, 3);
-    QByteArray padding = QByteArray(16, '\0');
-    QByteArray trailerIdentifier = "VDV";
-
-    QByteArray basicData() const
-    {
-        // payment type, traveller type, two included traveller types with counts, category
-        return QByteArray::fromHex("0a0b0001000007") + char(serviceClass)
-            + QByteArray::fromHex("00120c") + QByteArray::fromHex("0013") + QByteArray::fromHex("01") + QByteArray::fromHex("00270f");
-    }
-
-    QByteArray travelerData() const
-    {
-        return QByteArray::fromHex("01") + QByteArray::fromHex("19851224") + travelerName + (terminateName ? QByteArray(1, '\0') : QByteArray());
-    }
-
-    QByteArray build() const
-    {
-        QByteArray data = bigEndian(ticketId, 4) + bigEndian(issuerId, 2) + bigEndian(productId, 2) + bigEndian(operatorId, 2)
-            + packedDateTime(validFrom) + packedDateTime(validUntil);
-        data += Ber::element(productTag, Ber::element(0xDA, basicData()) + Ber::element(0xDB, travelerData()) + Ber::element(0xDC, QByteArray(8, 'p')));
-        // common transaction data
-        data += bigEndian(issuerId, 2) + QByteArray::fromHex("09") + bigEndian(4711, 2) + bigEndian(6262, 2)
-            + packedDateTime(QDateTime(QDate(2021, 5, 2), QTime(9, 15, 20))) + QByteArray::fromHex("01") + bigEndian(123456, 3) + bigEndian(6262, 2);
-        data += Ber::element(transactionTag, transactionContent);
-        data += issueData + padding + trailerIdentifier + bigEndian(0x1234, 2);
-        return data;
-    }
-};
 
 class VdvTicketTest : public QObject
 {
@@ -86,13 +26,12 @@ private:
 
     QByteArray barcode(const QByteArray &ticketData, const QByteArray &certificate, const QByteArray &caReference) const
     {
-        const auto signedData = signWithRecovery(m_pki.ticketKey, ticketData);
-        return Ber::element(0x9E, signedData.signature) + Ber::element(0x9A, signedData.remainder) + certificate + Ber::element(0x42, caReference);
+        return vdvBarcode(signWithRecovery(m_pki.ticketKey, ticketData), certificate, caReference);
     }
 
-    QByteArray barcode(const QByteArray &ticketData = TicketDataBuilder().build()) const
+    QByteArray barcode(const QByteArray &ticketData = VdvTicketDataBuilder().build()) const
     {
-        return barcode(ticketData, m_pki.ticketKeyCertificate, TestPki::subCaReference());
+        return m_pki.barcode(ticketData);
     }
 
 private Q_SLOTS:
@@ -108,13 +47,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("even seconds") << packedDateTime(QDateTime(QDate(2021, 5, 3), QTime(14, 30, 58)))
+        QTest::newRow("even seconds") << vdvPackedDateTime(QDateTime(QDate(2021, 5, 3), QTime(14, 30, 58)))
                                       << QDateTime(QDate(2021, 5, 3), QTime(14, 30, 58), Qt::LocalTime);
         QTest::newRow("epoch") << QByteArray::fromHex("00210000") << QDateTime(QDate(1990, 1, 1), QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("latest year") << packedDateTime(QDateTime(QDate(2117, 12, 31), QTime(23, 59, 58)))
+        QTest::newRow("latest year") << vdvPackedDateTime(QDateTime(QDate(2117, 12, 31), QTime(23, 59, 58)))
                                      << QDateTime(QDate(2117, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
         QTest::newRow("month 0") << QByteArray::fromHex("3e010000") << QDateTime();
-        QTest::newRow("hour 25") << QByteArray(packedDateTime(QDateTime(QDate(2021, 5, 3), QTime(0, 0))).left(2) + "\xC8\x00") << QDateTime();
+        QTest::newRow("hour 25") << QByteArray(vdvPackedDateTime(QDateTime(QDate(2021, 5, 3), QTime(0, 0))).left(2) + "\xC8\x00") << QDateTime();
         QTest::newRow("short data") << QByteArray::fromHex("3e2103") << QDateTime();
     }
 
@@ -235,7 +174,7 @@ private Q_SLOTS:
         QTest::newRow("352 bytes") << valid.left(352) << true;
         QTest::newRow("351 bytes") << valid.left(351) << false;
 
-        TicketDataBuilder otherTrailer;
+        VdvTicketDataBuilder otherTrailer;
         otherTrailer.trailerIdentifier = "VDX";
         QTest::newRow("remainder without trailer") << barcode(otherTrailer.build()) << false;
         QTest::newRow("remainder of 4 bytes") << QByteArray(Ber::element(0x9E, QByteArray(128, 'x')) + Ber::element(0x9A, "VDV\x01") + QByteArray(300, 'x')) << false;
@@ -257,7 +196,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("debugMessages");
         QTest::addColumn<QStringList>("warnings");
 
-        const QByteArray ticketData = TicketDataBuilder().build();
+        const QByteArray ticketData = VdvTicketDataBuilder().build();
         const QByteArray valid = barcode();
         const QByteArray certificate = m_pki.ticketKeyCertificate;
         const QByteArray caReference = TestPki::subCaReference();
@@ -282,7 +221,7 @@ private Q_SLOTS:
                                                    << QStringList()
                                                    << QStringList{QStringLiteral("^RSA error:"), QStringLiteral("^decrypting certificate key failed!$"),
                                                                   QStringLiteral("^Failed to decode CV certificate.$")};
-        TicketDataBuilder badTrailer;
+        VdvTicketDataBuilder badTrailer;
         badTrailer.trailerIdentifier = "VDX";
         QTest::newRow("ticket trailer") << barcode(badTrailer.build()) << QStringList()
                                         << QStringList{QStringLiteral("^Invalid ticket trailer identifier: \"VDX\" 4660$")};
@@ -314,22 +253,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("warning");
 
-        const QByteArray valid = TicketDataBuilder().build();
+        const QByteArray valid = VdvTicketDataBuilder().build();
         QTest::newRow("110 bytes") << QByteArray(valid.left(105) + valid.right(5)) << QStringLiteral("^Ticket data too small 110$");
-        TicketDataBuilder productTag;
+        VdvTicketDataBuilder productTag;
         productTag.productTag = 0x86;
         QTest::newRow("product tag") << productTag.build() << QStringLiteral("^Invalid product block true \\d+ 18 \\d+$");
         QByteArray productSize = valid;
         productSize[19] = '\x7F';
         QTest::newRow("product size") << productSize << QStringLiteral("^Invalid product block false 0 18 \\d+$");
-        TicketDataBuilder transactionTag;
+        VdvTicketDataBuilder transactionTag;
         transactionTag.transactionTag = 0x8B;
         QTest::newRow("transaction tag") << transactionTag.build() << QStringLiteral("^Invalid product transaction block true \\d+ \\d+$");
-        TicketDataBuilder shortIssueData;
+        VdvTicketDataBuilder shortIssueData;
         shortIssueData.issueData.chop(1);
         shortIssueData.padding.clear();
         QTest::newRow("no room for the trailer") << shortIssueData.build() << QStringLiteral("^Ticket data too small for VDV ticket trailer");
-        TicketDataBuilder trailer;
+        VdvTicketDataBuilder trailer;
         trailer.trailerIdentifier = "VD\0";
         QTest::newRow("trailer") << trailer.build() << QStringLiteral("^Invalid ticket trailer identifier:");
     }
@@ -383,7 +322,7 @@ private Q_SLOTS:
         if (value > 3) {
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Unknown service class: 4$")));
         }
-        TicketDataBuilder builder;
+        VdvTicketDataBuilder builder;
         builder.serviceClass = quint8(value);
         const VdvTicket ticket(builder.build(), "raw");
         QTEST(ticket.serviceClass(), "expected");
@@ -415,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, name);
         QFETCH(bool, terminated);
-        TicketDataBuilder builder;
+        VdvTicketDataBuilder builder;
         builder.travelerName = name;
         builder.terminateName = terminated;
         const VdvTicket ticket(builder.build(), "raw");
@@ -430,7 +369,7 @@ private Q_SLOTS:
     // Basic data shorter than its 17 bytes gives no service class.
     void testShortBasicData()
     {
-        QByteArray data = TicketDataBuilder().build();
+        QByteArray data = VdvTicketDataBuilder().build();
         const int basicData = data.indexOf(QByteArray::fromHex("da11"));
         QVERIFY(basicData > 0);
         data[basicData + 1] = 16;
@@ -467,7 +406,7 @@ private Q_SLOTS:
     // Every prefix and bit change of the ticket data itself, where the signature hides it.
     void testMalformedTicketData()
     {
-        const QByteArray original = TicketDataBuilder().build();
+        const QByteArray original = VdvTicketDataBuilder().build();
         MessageCapture capture;
         const auto check = [](const QByteArray &data) {
             const VdvTicket ticket(data, "raw");

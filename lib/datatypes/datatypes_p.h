@@ -112,14 +112,17 @@ void setIfChanged(QExplicitlySharedDataPointer<Root> &d, T Private::*member, con
 #define TRIVARO_NO_MEMBER(Class, Type, name)
 #define TRIVARO_PRIVATE_MEMBERS(Class, PROPERTIES) PROPERTIES(TRIVARO_DECLARE_MEMBER, TRIVARO_NO_MEMBER, Class)
 
-/// Root of a private family: destroyed and copied through virtual calls.
+/// Root of a private family: destroyed, copied and asked for its class through virtual calls.
+/// The class is what a base-class handle over derived data does not show (see dynamicclass_p.h).
 #define TRIVARO_ROOT_PRIVATE(Class) \
     virtual ~Class##Private() = default; \
-    virtual Class##Private *clone() const { return new Class##Private(*this); }
+    virtual Class##Private *clone() const { return new Class##Private(*this); } \
+    virtual const QMetaObject *metaObject() const { return &Class::staticMetaObject; }
 
 #define TRIVARO_DERIVED_PRIVATE(Class) \
     ~Class##Private() override = default; \
-    Class##Private *clone() const override { return new Class##Private(*this); }
+    Class##Private *clone() const override { return new Class##Private(*this); } \
+    const QMetaObject *metaObject() const override { return &Class::staticMetaObject; }
 
 #define TRIVARO_DEFINE_STORED_ACCESSORS(Class, Type, name, setter) \
     auto Class::name() const -> Type { return Trivaro::Internal::privateOf<Class##Private>(d)->name; } \

@@ -228,6 +228,38 @@ QVariantList ExtractorDocumentNode::childNodesVariant() const
     return nodes;
 }
 
+QVariant ExtractorDocumentNode::parentVariant() const
+{
+    if (auto parent = d->parent.lock()) {
+        return QVariant::fromValue(ExtractorDocumentNode(parent));
+    }
+    return QVariant::fromValue(nullptr);
+}
+
+QJsonObject ExtractorDocumentNode::toJSON() const
+{
+    QJsonObject json;
+    if (isNull()) {
+        return json;
+    }
+    json.insert(QLatin1String("mimeType"), d->mimeType);
+    const auto dateTime = contextDateTime();
+    if (dateTime.isValid()) {
+        json.insert(QLatin1String("contextDateTime"), dateTime.toString(Qt::ISODate));
+    }
+    const auto location = this->location();
+    if (!location.isNull()) {
+        json.insert(QLatin1String("location"), QJsonValue::fromVariant(location));
+    }
+    json.insert(QLatin1String("result"), jsonLdResult());
+    QJsonArray children;
+    for (const auto &child : d->childNodes) {
+        children.push_back(child.toJSON());
+    }
+    json.insert(QLatin1String("childNodes"), children);
+    return json;
+}
+
 QVariantList ExtractorDocumentNode::findChildNodes(const QJSValue &jsFilter) const
 {
     const auto filter = ExtractorFilter::fromJSValue(jsFilter);

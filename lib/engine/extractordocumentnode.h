@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJSValue>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -32,7 +33,8 @@ class TRIVARO_EXPORT ExtractorDocumentNode
 {
     Q_GADGET
     Q_PROPERTY(bool isNull READ isNull)
-    Q_PROPERTY(Trivaro::ExtractorDocumentNode parent READ parent)
+    // Scripts see a missing parent as null, so that walking up a tree ends.
+    Q_PROPERTY(QVariant parent READ parentVariant)
     Q_PROPERTY(QVariantList childNodes READ childNodesVariant)
     Q_PROPERTY(QString mimeType READ mimeType)
     Q_PROPERTY(QJSValue content READ contentJsValue)
@@ -96,6 +98,12 @@ public:
     /// The content as scripts see it; undefined outside a script call.
     QJSValue contentJsValue() const;
     QVariantList childNodesVariant() const;
+    /// The parent for scripts: a node, or a variant holding null when there is none.
+    QVariant parentVariant() const;
+    /// What JSON.stringify writes for a node in a script: MIME type, context, location, results
+    /// and the children in the same form, but neither the content nor the parent, whose links
+    /// lead back into the tree and would never end.
+    Q_INVOKABLE QJsonObject toJSON() const;
     /// The nodes that the filter described by @p jsFilter collects starting from this node.
     Q_INVOKABLE QVariantList findChildNodes(const QJSValue &jsFilter) const;
 

@@ -1,4 +1,5 @@
 #include "extractordocumentnodefactory.h"
+#include "extractordocumentnodefactory_p.h"
 
 #include "engine/extractordocumentprocessor.h"
 #include "engine/processorregistry_p.h"
@@ -8,14 +9,31 @@
 
 using namespace Trivaro;
 
-namespace Trivaro {
-class ExtractorDocumentNodeFactoryPrivate
+bool ExtractorDocumentNodeFactoryPrivate::hasNodeBudget() const
 {
-public:
-    ProcessorRegistry *registry = nullptr;
-    // Owned by the registry: the nodes it makes may outlive this factory or its setting.
-    const ExtractorDocumentProcessor *externalProcessor = nullptr;
-};
+    if (remainingNodes != 0) {
+        return true;
+    }
+    if (!budgetWarned) {
+        budgetWarned = true;
+        qCWarning(generalLogCategory) << "Document holds more than" << nodeBudget << "nodes, skipping the rest";
+    }
+    return false;
+}
+
+ExtractorDocumentNode ExtractorDocumentNodeFactoryPrivate::counted(ExtractorDocumentNode &&node) const
+{
+    if (!node.isNull() && remainingNodes > 0) {
+        --remainingNodes;
+    }
+    return std::move(node);
+}
+
+void ExtractorDocumentNodeFactoryPrivate::startNodeBudget(int count)
+{
+    nodeBudget = count;
+    remainingNodes = count;
+    budgetWarned = false;
 }
 
 // Smaller inputs hold no document; larger ones are refused to bound the cost of parsing.
@@ -63,10 +81,15 @@ ExtractorDocumentNodeFactory::~ExtractorDocumentNodeFactory() = default;
 ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(
     const QByteArray &data, QStringView fileName, QStringView mimeType) const
 {
-    if (data.size() < MinimumDataSize || data.size() > MaximumDataSize) {
+    if (data.size() < MinimumDataSize || data.size() > MaximumDataSize || !d->hasNodeBudget()) {
         return {};
     }
+    return d->counted(createNodeFromData(data, fileName, mimeType));
+}
 
+ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
+    const QByteArray &data, QStringView fileName, QStringView mimeType) const
+{
     if (d->externalProcessor && d->externalProcessor->canHandle(data, fileName)) {
         auto node = d->externalProcessor->nodeFromData(data);
         if (node.mimeType().isEmpty()) {
@@ -98,6 +121,9 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(
 
 ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(const QVariant &content, QStringView mimeType) const
 {
+    if (!d->hasNodeBudget()) {
+        return {};
+    }
     const auto entry = d->registry->find(mimeType);
     if (!entry) {
         qCDebug(generalLogCategory) << "No document processor found for mimetype" << mimeType.toString();
@@ -105,7 +131,7 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNode(const QVariant &c
     }
     auto node = entry->processor->nodeFromContent(content);
     assignProcessor(node, *entry);
-    return node;
+    return d->counted(std::move(node));
 }
 
 void ExtractorDocumentNodeFactory::registerProcessor(

@@ -44,6 +44,8 @@ public:
     void setUseSeparateProcess(bool separateProcess);
 
 private:
+    friend class ExtractorEnginePrivate;
+    ExtractorDocumentNode createNodeFromData(const QByteArray &data, QStringView fileName, QStringView mimeType) const;
     std::unique_ptr<ExtractorDocumentNodeFactoryPrivate> d;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/extractordocumentnode.h"
 #include "engine/extractordocumentnode_p.h"
 #include "engine/extractordocumentnodefactory.h"
+#include "engine/extractordocumentnodefactory_p.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/extractorengine_p.h"
 #include "engine/extractorrepository.h"
@@ -16,6 +17,10 @@
 #include <algorithm>
 
 using namespace Trivaro;
+
+// Nodes made by one extraction across all processors: each runs the extractors, and a small
+// document can describe very many parts.
+constexpr int maximumNodesPerExtraction = 10'000;
 
 ExtractorEnginePrivate::ExtractorEnginePrivate() = default;
 ExtractorEnginePrivate::~ExtractorEnginePrivate() = default;
@@ -33,6 +38,11 @@ ScriptRuntime *ExtractorEnginePrivate::scriptRuntime() const
     // Wired on every use: a moved engine has another address.
     runtime->setExtractorEngine(q);
     return runtime.get();
+}
+
+void Internal::setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds)
+{
+    ExtractorEnginePrivate::get(&engine)->scriptRuntime()->setExtractionTimeBudget(milliseconds);
 }
 
 static bool nameLess(const AbstractExtractor *lhs, const AbstractExtractor *rhs)
@@ -53,6 +63,15 @@ std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(con
     std::stable_sort(extractors.begin(), extractors.end(), nameLess);
     repository.extractorsForNode(node, extractors);
     return extractors;
+}
+
+void ExtractorEnginePrivate::setExtractionBudgets(bool extracting)
+{
+    if (extracting && runtime) {
+        runtime->startExtraction();
+    }
+    // Every processor and nested extraction makes its nodes through this factory.
+    nodeFactory.d->startNodeBudget(extracting ? maximumNodesPerExtraction : -1);
 }
 
 void ExtractorEnginePrivate::stampModifiedTime(ExtractorDocumentNode &node)
@@ -192,8 +211,10 @@ void ExtractorEngine::setUseSeparateProcess(bool separateProcess)
 
 QJsonArray ExtractorEngine::extract()
 {
+    d->setExtractionBudgets(true);
     d->rootNode.setParent(d->contextNode);
     d->processNode(d->rootNode);
+    d->setExtractionBudgets(false);
     return d->rootNode.jsonLdResult();
 }
 

@@ -25,6 +25,8 @@ public:
     void processNode(ExtractorDocumentNode &node) const;
     std::vector<const AbstractExtractor *> extractorsFor(const ExtractorDocumentNode &node) const;
     static void stampModifiedTime(ExtractorDocumentNode &node);
+    /// Starts the node and script-time budgets of one extraction, or lifts the node budget after it.
+    void setExtractionBudgets(bool extracting);
 
     /// The script runtime, created on first use and pointed at this engine.
     ScriptRuntime *scriptRuntime() const;
@@ -43,5 +45,10 @@ public:
 private:
     void createScriptRuntime() const;
 };
+
+namespace Internal {
+/// Sets the time that all script calls of one extraction of @p engine may take together.
+TRIVARO_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
+}
 
 }

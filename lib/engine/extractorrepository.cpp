@@ -4,10 +4,10 @@
 #include "engine/extractordocumentnode.h"
 #include "engine/extractorregistrar_p.h"
 #include "engine/scriptextractor.h"
+#include "util/fileutil_p.h"
 #include "util/logging_p.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,6 +38,9 @@ public:
 }
 
 namespace {
+// Metadata files are small; a link to a device must not be read until memory runs out.
+constexpr qint64 maximumMetadataFileSize = 1024 * 1024;
+
 // Filled by the registrars while the library and the program load.
 std::vector<Internal::ExtractorCreator> &compiledInExtractors()
 {
@@ -125,12 +128,14 @@ void ExtractorRepositoryData::loadScriptsFrom(const QString &directory)
 
 void ExtractorRepositoryData::loadScriptFile(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QFile::ReadOnly)) {
+    QString readError;
+    const auto data = FileUtil::readRegularFile(filePath, maximumMetadataFileSize, &readError);
+    if (!data) {
+        qCWarning(generalLogCategory) << "Extractor loading error:" << filePath << readError;
         return;
     }
     QJsonParseError error;
-    const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const auto doc = QJsonDocument::fromJson(*data, &error);
     if (error.error != QJsonParseError::NoError) {
         qCWarning(generalLogCategory) << "Extractor loading error:" << filePath << error.errorString();
         return;

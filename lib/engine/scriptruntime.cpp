@@ -7,9 +7,10 @@
 #include "jsapi/bytearray_p.h"
 #include "jsapi/extractorengine_p.h"
 #include "jsapi/jsonld_p.h"
+#include "util/fileutil_p.h"
 #include "util/logging_p.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QQmlEngine>
@@ -28,6 +29,13 @@ using namespace Trivaro;
 namespace {
 
 constexpr int scriptTimeLimitMs = 1000;
+// All script calls of one extraction together: a document of many parts must not run the
+// per-call limit once for each of them.
+constexpr int extractionTimeBudgetMs = 10'000;
+// Elements taken from one script result; everything after the script is linear in these.
+constexpr int maximumResultElements = 1000;
+// Scripts are read anew for every call; real ones are a few kilobytes.
+constexpr qint64 maximumScriptFileSize = 1024 * 1024;
 
 // Scripts are evaluated anew on every call, so a nested call replaces the global functions of
 // the script that started it; these are put back once the nested call is done.
@@ -88,6 +96,7 @@ ScriptRuntime::ScriptRuntime()
     : m_barcodeApi(std::make_unique<JsApi::Barcode>())
     , m_byteArrayApi(std::make_unique<JsApi::ByteArray>())
     , m_engine(std::make_unique<QJSEngine>())
+    , m_extractionBudgetMs(extractionTimeBudgetMs)
 {
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
 
@@ -106,7 +115,6 @@ ScriptRuntime::ScriptRuntime()
     m_watchdogThread.setObjectName(QStringLiteral("script watchdog"));
     m_watchdogThread.start();
     m_watchdogTimer = new QTimer;
-    m_watchdogTimer->setInterval(scriptTimeLimitMs);
     m_watchdogTimer->setSingleShot(true);
     m_watchdogTimer->moveToThread(&m_watchdogThread);
     QObject::connect(&m_watchdogThread, &QThread::finished, m_watchdogTimer, &QObject::deleteLater);
@@ -134,9 +142,20 @@ void ScriptRuntime::setExtractorEngine(ExtractorEngine *engine)
     m_barcodeApi->setDecoder(engine ? engine->barcodeDecoder() : nullptr);
 }
 
-void ScriptRuntime::startWatchdog()
+void ScriptRuntime::startExtraction()
 {
-    QMetaObject::invokeMethod(m_watchdogTimer, "start", Qt::QueuedConnection);
+    m_extractionSpentMs = 0;
+    m_budgetWarned = false;
+}
+
+void ScriptRuntime::setExtractionTimeBudget(int milliseconds)
+{
+    m_extractionBudgetMs = milliseconds;
+}
+
+void ScriptRuntime::startWatchdog(int milliseconds)
+{
+    QMetaObject::invokeMethod(m_watchdogTimer, "start", Qt::QueuedConnection, Q_ARG(int, milliseconds));
     m_engine->setInterrupted(false);
 }
 
@@ -153,8 +172,18 @@ ExtractorResult ScriptRuntime::runScriptExtractor(const ScriptExtractor &extract
 {
     const bool topLevel = m_callDepth == 0;
     std::optional<GlobalPropertySnapshot> outerGlobals;
+    QElapsedTimer callTimer;
     if (topLevel) {
-        startWatchdog();
+        const qint64 remainingMs = m_extractionBudgetMs - m_extractionSpentMs;
+        if (remainingMs <= 0) {
+            if (!m_budgetWarned) {
+                m_budgetWarned = true;
+                qCWarning(generalLogCategory) << "Script time of this extraction used up, skipping further script extractors";
+            }
+            return {};
+        }
+        callTimer.start();
+        startWatchdog(static_cast<int>(std::min<qint64>(scriptTimeLimitMs, remainingMs)));
         m_engineApi->resetExtractionCount();
     } else {
         outerGlobals.emplace(m_engine.get());
@@ -177,6 +206,7 @@ ExtractorResult ScriptRuntime::runScriptExtractor(const ScriptExtractor &extract
     }
     if (topLevel) {
         stopWatchdog();
+        m_extractionSpentMs += callTimer.elapsed();
     }
     return result;
 }
@@ -186,14 +216,14 @@ bool ScriptRuntime::loadScriptFile(const QString &fileName)
     if (fileName.isEmpty()) {
         return false;
     }
-    QFile file(fileName);
-    if (!file.open(QFile::ReadOnly)) {
-        qCWarning(generalLogCategory) << "Failed to open extractor script" << file.fileName() << file.errorString();
+    QString error;
+    const auto data = FileUtil::readRegularFile(fileName, maximumScriptFileSize, &error);
+    if (!data) {
+        qCWarning(generalLogCategory) << "Failed to open extractor script" << fileName << error;
         return false;
     }
-    const auto data = file.readAll();
-    const auto source = QString::fromUtf8(data.constData(), static_cast<int>(qstrnlen(data.constData(), static_cast<uint>(data.size()))));
-    const auto result = m_engine->evaluate(source, file.fileName(), 1);
+    const auto source = QString::fromUtf8(data->constData(), static_cast<int>(qstrnlen(data->constData(), static_cast<uint>(data->size()))));
+    const auto result = m_engine->evaluate(source, fileName, 1);
     if (result.isError()) {
         printScriptError(result, fileName);
         return false;
@@ -234,7 +264,11 @@ ExtractorResult ScriptRuntime::convertResult(const QJSValue &value, const QStrin
     }
     QJsonArray results;
     if (value.isArray()) {
-        const int count = value.property(QStringLiteral("length")).toInt();
+        int count = value.property(QStringLiteral("length")).toInt();
+        if (count > maximumResultElements) {
+            qCWarning(generalLogCategory) << "Script result of" << count << "elements, keeping the first" << maximumResultElements;
+            count = maximumResultElements;
+        }
         for (int i = 0; i < count; ++i) {
             if (const auto obj = toResultObject(value.property(static_cast<quint32>(i)))) {
                 results.push_back(*obj);

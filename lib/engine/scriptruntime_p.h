@@ -45,13 +45,19 @@ public:
     ExtractorResult runScriptExtractor(const ScriptExtractor &extractor, const ExtractorDocumentNode &node,
         const ExtractorDocumentNode &trigger);
 
+    /// Starts the time budget that all script calls of one extraction share, besides the
+    /// limit of each call; once it is spent, further calls are skipped.
+    void startExtraction();
+    /// The budget of one extraction in milliseconds (10 s unless tests set a smaller one).
+    void setExtractionTimeBudget(int milliseconds);
+
 private:
     bool loadScriptFile(const QString &fileName);
     ExtractorResult callEntryFunction(const ScriptExtractor &extractor, QJSValue function,
         const ExtractorDocumentNode &node, const ExtractorDocumentNode &trigger, bool topLevel);
     ExtractorResult convertResult(const QJSValue &value, const QString &scriptFileName) const;
     void printScriptError(const QJSValue &error, const QString &scriptFileName) const;
-    void startWatchdog();
+    void startWatchdog(int milliseconds);
     void stopWatchdog();
 
     std::unique_ptr<JsApi::Barcode> m_barcodeApi;
@@ -64,6 +70,9 @@ private:
     // Lives in m_watchdogThread and is deleted there when the thread finishes.
     QTimer *m_watchdogTimer = nullptr;
     int m_callDepth = 0;
+    int m_extractionBudgetMs;
+    qint64 m_extractionSpentMs = 0;
+    bool m_budgetWarned = false;
 };
 
 }

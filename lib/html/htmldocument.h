@@ -25,8 +25,10 @@ class TRIVARO_EXPORT HtmlDocument : public QObject
 public:
     ~HtmlDocument() override;
 
-    /// Parses UTF-8 HTML, recovering from errors, never loading anything from the network.
-    /// Null only when no tree results at all. The caller owns the result.
+    /// Parses HTML, recovering from errors, never loading anything from the network. Valid
+    /// UTF-8 is read as such, other bytes in the encoding the document declares (byte-order mark
+    /// or meta charset), else as windows-1252. Null only when no tree results at all. The caller
+    /// owns the result.
     static HtmlDocument *fromData(const QByteArray &data, QObject *parent = nullptr);
     static HtmlDocument *fromString(const QString &data, QObject *parent = nullptr);
 

@@ -155,6 +155,42 @@ HtmlElement HtmlElement::nextSibling() const
     return node ? HtmlNodeAccess::wrap(nextElement(node->next)) : HtmlElement();
 }
 
+static QVariant scriptLink(const HtmlElement &element)
+{
+    return element.isNull() ? QVariant::fromValue(nullptr) : QVariant::fromValue(element);
+}
+
+QVariant HtmlElement::parentVariant() const
+{
+    return scriptLink(parent());
+}
+
+QVariant HtmlElement::firstChildVariant() const
+{
+    return scriptLink(firstChild());
+}
+
+QVariant HtmlElement::nextSiblingVariant() const
+{
+    return scriptLink(nextSibling());
+}
+
+QJsonObject HtmlElement::toJSON() const
+{
+    QJsonObject json;
+    if (isNull()) {
+        return json;
+    }
+    json.insert(QLatin1String("name"), name());
+    QJsonObject attributeValues;
+    for (const auto &attributeName : attributes()) {
+        attributeValues.insert(attributeName, attribute(attributeName));
+    }
+    json.insert(QLatin1String("attributes"), attributeValues);
+    json.insert(QLatin1String("content"), content());
+    return json;
+}
+
 QString HtmlElement::content() const
 {
     const xmlNode *node = HtmlNodeAccess::node(*this);

@@ -2,6 +2,7 @@
 
 #include "trivaro_export.h"
 
+#include <QJsonObject>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,10 @@ class TRIVARO_EXPORT HtmlElement
     Q_GADGET
     Q_PROPERTY(bool isNull READ isNull)
     Q_PROPERTY(QString name READ name)
-    Q_PROPERTY(Trivaro::HtmlElement parent READ parent)
-    Q_PROPERTY(Trivaro::HtmlElement firstChild READ firstChild)
-    Q_PROPERTY(Trivaro::HtmlElement nextSibling READ nextSibling)
+    // Scripts see a missing link as null, so that walking the tree ends.
+    Q_PROPERTY(QVariant parent READ parentVariant)
+    Q_PROPERTY(QVariant firstChild READ firstChildVariant)
+    Q_PROPERTY(QVariant nextSibling READ nextSiblingVariant)
     Q_PROPERTY(QString content READ content)
     Q_PROPERTY(QString recursiveContent READ recursiveContent)
 public:
@@ -39,6 +41,13 @@ public:
     HtmlElement parent() const;
     HtmlElement firstChild() const;
     HtmlElement nextSibling() const;
+    /// The same links for scripts: an element, or a variant holding null.
+    QVariant parentVariant() const;
+    QVariant firstChildVariant() const;
+    QVariant nextSiblingVariant() const;
+    /// What JSON.stringify writes for an element in a script: its name, attributes and text,
+    /// but not its links, which lead back to it.
+    Q_INVOKABLE QJsonObject toJSON() const;
 
     /// The text of the direct children, with a line feed for each line break, trimmed.
     QString content() const;

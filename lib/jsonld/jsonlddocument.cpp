@@ -1,6 +1,7 @@
 #include "jsonlddocument.h"
 #include "jsonlddocument_p.h"
 
+#include "datatypes/dynamicclass_p.h"
 #include "jsonld.h"
 #include "schemaorg_p.h"
 #include "util/logging_p.h"
@@ -40,8 +41,11 @@ static QJsonValue enumerationToJson(const QMetaObject *metaObject, const QMetaPr
     return key;
 }
 
-static QJsonValue gadgetToJson(const QMetaObject *metaObject, const void *gadget)
+static QJsonValue gadgetToJson(const QMetaObject *staticMetaObject, const void *gadget)
 {
+    // A base-class handle over derived data (an Airport as a rental car's pick-up location) is
+    // written as what it holds, with its own type and properties.
+    const QMetaObject *metaObject = Internal::dynamicMetaObject(staticMetaObject, gadget);
     QJsonObject obj;
     obj.insert(QStringLiteral("@type"), typeNameOf(metaObject, gadget));
     for (int i = 0; i < metaObject->propertyCount(); ++i) {

@@ -1,6 +1,7 @@
 #include "jsonlddocument.h"
 #include "jsonlddocument_p.h"
 
+#include "datatypes/dynamicclass_p.h"
 #include "jsonldfilterengine_p.h"
 #include "jsonldpreprocessor_p.h"
 #include "schemaorg_p.h"
@@ -157,10 +158,7 @@ static QVariant enumerationFromJson(const QMetaEnum &enumeration, const QJsonVal
 {
     // An unknown name leaves the property as it is: -1 would be written back as the bare prefix.
     if (value.isString()) {
-        QString key = value.toString();
-        if (key.startsWith(SchemaOrg::Prefix)) {
-            key.remove(0, SchemaOrg::Prefix.size());
-        }
+        const QString key = SchemaOrg::withoutPrefix(value.toString());
         bool ok = false;
         const int number = enumeration.keyToValue(key.toUtf8().constData(), &ok);
         return ok ? QVariant(number) : QVariant();
@@ -257,6 +255,23 @@ static QVariant propertyValueFromJson(const QMetaProperty &property, const QJson
     }
 }
 
+// A value of a class derived from the property's own is stored as a base-class handle over the
+// derived data, which the meta-type system refuses to write for want of converters. Values of
+// other classes are left to the meta-type system, which refuses them too.
+static QVariant asPropertyType(const QMetaProperty &property, const QVariant &value)
+{
+    const int type = property.userType();
+    if (value.userType() == type) {
+        return value;
+    }
+    const QMetaObject *propertyClass = Internal::gadgetMetaObject(type);
+    const QMetaObject *valueClass = Internal::gadgetMetaObject(value.userType());
+    if (!propertyClass || !valueClass || !valueClass->inherits(propertyClass) || !Internal::sharesDerivedData(propertyClass)) {
+        return value;
+    }
+    return QVariant(type, value.constData());
+}
+
 void JsonLdDocument::populateFromJson(const QMetaObject *metaObject, void *value, const QJsonObject &obj)
 {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -271,7 +286,7 @@ void JsonLdDocument::populateFromJson(const QMetaObject *metaObject, void *value
             continue;
         }
         const QMetaProperty property = metaObject->property(index);
-        const QVariant propertyValue = propertyValueFromJson(property, it.value());
+        const QVariant propertyValue = asPropertyType(property, propertyValueFromJson(property, it.value()));
         if (propertyValue.isValid() && (Internal::gadgetMetaObject(propertyValue.userType()) || !propertyValue.isNull())) {
             property.writeOnGadget(value, propertyValue);
         }

@@ -112,11 +112,7 @@ void JsonLd::moveProperty(QJsonObject &obj, const char *from, const char *to)
 
 QString JsonLd::bareTypeName(const QJsonObject &obj)
 {
-    QString type = obj.value(QLatin1String("@type")).toString();
-    if (type.startsWith(SchemaOrg::Prefix)) {
-        type.remove(0, SchemaOrg::Prefix.size());
-    }
-    return type;
+    return SchemaOrg::withoutPrefix(obj.value(QLatin1String("@type")).toString());
 }
 
 }

@@ -58,7 +58,8 @@ private:
 namespace JsonLd {
 /// Moves the value under @p from to @p to, unless @p to is already present.
 TRIVARO_EXPORT void moveProperty(QJsonObject &obj, const char *from, const char *to);
-/// The object's "@type" text without the schema.org prefix; empty when the type is not a string.
+/// The object's "@type" text without the schema.org prefix (http or https); empty when the type
+/// is not a string.
 TRIVARO_EXPORT QString bareTypeName(const QJsonObject &obj);
 }
 

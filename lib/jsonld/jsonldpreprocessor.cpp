@@ -100,6 +100,7 @@ static constexpr JsonLdFilterEngine::TypeMapping typeMappings[] = {
     {"BusinessEvent", "Event"},
     {"CafeOrCoffeeShop", "FoodEstablishment"},
     {"Campground", "LodgingBusiness"},
+    {"Car", "RentalCar"},
     {"ChildrensEvent", "Event"},
     {"ComedyEvent", "Event"},
     {"ComputerStore", "LocalBusiness"},
@@ -128,6 +129,7 @@ static constexpr JsonLdFilterEngine::TypeMapping typeMappings[] = {
     {"SocialEvent", "Event"},
     {"SportsEvent", "Event"},
     {"Store", "LocalBusiness"},
+    {"TaxiService", "Taxi"},
     {"TheaterEvent", "Event"},
     {"VisualArtsEvent", "Event"},
     {"Winery", "FoodEstablishment"},
@@ -173,14 +175,17 @@ static void moveTicketTokenIntoTicket(QJsonObject &res)
     res.remove(QStringLiteral("ticketToken"));
 }
 
-// "http://schema.org/Cancelled" becomes "http://schema.org/ReservationCancelled", the key of our enumeration.
+// "http://schema.org/Cancelled" becomes "http://schema.org/ReservationCancelled", the key of our
+// enumeration; the same for the https form.
 static void qualifyReservationStatus(QJsonObject &res)
 {
     QString status = res.value(QLatin1String("reservationStatus")).toString();
     if (status.isEmpty() || status.contains(QLatin1String("/Reservation"))) {
         return;
     }
+    // Neither prefix contains the other, so the two replacements do not meet.
     status.replace(SchemaOrg::Prefix, SchemaOrg::Prefix + QLatin1String("Reservation"));
+    status.replace(SchemaOrg::SecurePrefix, SchemaOrg::SecurePrefix + QLatin1String("Reservation"));
     res.insert(QStringLiteral("reservationStatus"), status);
 }
 
@@ -215,11 +220,10 @@ static void mergeMainEntityOfPage(QJsonObject &obj)
 
 static bool listsDesktopWebPlatform(const QJsonObject &target)
 {
-    const QString desktop = SchemaOrg::Prefix + QLatin1String("DesktopWebPlatform");
     const auto platform = target.value(QLatin1String("actionPlatform"));
     const QJsonArray platforms = platform.isArray() ? platform.toArray() : QJsonArray{platform};
     for (const auto &p : platforms) {
-        if (p.toString() == desktop) {
+        if (SchemaOrg::isTerm(p.toString(), QLatin1String("DesktopWebPlatform"))) {
             return true;
         }
     }

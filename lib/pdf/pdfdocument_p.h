@@ -1,10 +1,10 @@
 #pragma once
 
 #include "pdf/pdfimage.h"
+#include "pdf/pdfimagecache_p.h"
 #include "pdf/pdfpage.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QVector>
 
 #include <memory>
@@ -23,8 +23,7 @@ public:
     QByteArray data;
     std::unique_ptr<PDFDoc> popplerDoc;
     QVector<PdfPage> pages;
-    /// Converted raster images, by object: an image on several pages is converted once.
-    QHash<PdfImageRef, QImage> imageCache;
+    PdfImageCache imageCache;
 };
 
 }

@@ -104,14 +104,16 @@ QImage PdfImagePrivate::load() const
         return {};
     }
     auto &cache = page->doc->imageCache;
-    const auto cached = cache.constFind(objectRef);
-    if (cached != cache.constEnd()) {
-        return cached.value();
-    }
-
-    const auto image = loadRaster();
+    auto image = cache.find(objectRef, loadingHints);
     if (!image.isNull()) {
-        cache.insert(objectRef, image);
+        return image;
+    }
+    if (!cache.takeDecodingBudget(qint64(sourceWidth) * sourceHeight)) {
+        return {};
+    }
+    image = loadRaster();
+    if (!image.isNull()) {
+        cache.insert(objectRef, loadingHints, image);
     }
     return image;
 }
@@ -160,6 +162,10 @@ QImage PdfImagePrivate::loadRaster() const
     ImageStream imageStream(stream, sourceWidth, components, colorMap->getBits());
     imageStream.reset();
     for (int y = 0; y < sourceHeight; ++y) {
+        // poppler pads a short stream without end; the rest of the image stays white.
+        if (stream->lookChar() == EOF) {
+            break;
+        }
         const unsigned char *row = imageStream.getLine();
         if (!row) {
             break;

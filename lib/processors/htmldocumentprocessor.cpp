@@ -16,7 +16,6 @@
 #include <QQmlEngine>
 #include <QUrl>
 
-#include <cctype>
 #include <vector>
 
 namespace Trivaro {
@@ -101,26 +100,57 @@ void appendDataUrlImage(ExtractorDocumentNode &node, const ExtractorDocumentNode
     node.appendChild(child);
 }
 
-// Parses a JSON-LD block, mending the common faults of hand-written blocks: objects written back
-// to back, a trailing comma after the last property, quotes escaped as HTML entities.
+bool isJsonWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// @p data without the commas that only white space separates from a closing brace or bracket,
+// outside strings: hand-written blocks end their last property or element that way, after any
+// kind of value and with any line ends.
+QByteArray withoutTrailingCommas(const QByteArray &data)
+{
+    QByteArray result;
+    result.reserve(data.size());
+    bool inString = false;
+    for (int i = 0; i < data.size(); ++i) {
+        char c = data[i];
+        if (inString) {
+            if (c == '\\' && i + 1 < data.size()) {
+                result += c;
+                c = data[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            // Each run of white space is scanned once, by the comma before it.
+            int next = i + 1;
+            while (next < data.size() && isJsonWhiteSpace(data[next])) {
+                ++next;
+            }
+            if (next < data.size() && (data[next] == '}' || data[next] == ']')) {
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+// Parses a JSON-LD block, mending the common faults of hand-written blocks: a trailing comma
+// after the last property or element, objects written back to back, quotes escaped as HTML
+// entities.
 void parseLdJsonTolerant(const QByteArray &data, QJsonArray &result)
 {
     QJsonParseError error;
     auto document = QJsonDocument::fromJson(data, &error);
     if (document.isNull() && !data.isEmpty()) {
-        QByteArray repaired(data);
+        QByteArray repaired = withoutTrailingCommas(data);
         repaired.replace("}{", "},{");
         if (!repaired.startsWith('[') && !repaired.endsWith(']')) {
             repaired = '[' + repaired + ']';
-        }
-        for (int pos = repaired.indexOf("\",\n"); pos >= 0; pos = repaired.indexOf("\",\n", pos + 3)) {
-            int next = pos + 3;
-            while (next < repaired.size() && std::isspace(static_cast<unsigned char>(repaired[next]))) {
-                ++next;
-            }
-            if (next < repaired.size() && repaired[next] == '}') {
-                repaired[pos + 1] = ' ';
-            }
         }
         repaired.replace("&quot;", "\"");
         document = QJsonDocument::fromJson(repaired);
@@ -148,7 +178,7 @@ bool isJsonLdScript(const HtmlElement &element)
 QString schemaOrgItemType(const HtmlElement &element)
 {
     const QString itemType = element.attribute(QStringLiteral("itemtype"));
-    return itemType.startsWith(SchemaOrg::Prefix) ? itemType : QString();
+    return SchemaOrg::prefixLength(itemType) > 0 ? itemType : QString();
 }
 
 QString typeName(const QString &itemType)
@@ -167,15 +197,21 @@ void setProperty(QJsonObject &object, const QString &itemProp, const QJsonValue 
 
 QString propertyValue(const HtmlElement &element)
 {
+    // A content attribute gives the value on any element, as search engines read microdata:
+    // it holds the machine-readable form of what the element shows.
+    const QString content = element.attribute(QStringLiteral("content"));
+    if (!content.isNull()) {
+        return content;
+    }
     const QString name = element.name();
     if (name == QLatin1String("meta")) {
-        return element.attribute(QStringLiteral("content"));
+        return content;
     }
     if (name == QLatin1String("time")) {
         return element.attribute(QStringLiteral("datetime"));
     }
     if (name == QLatin1String("link") || name == QLatin1String("a") || name == QLatin1String("img")) {
-        for (const auto &attr : { QStringLiteral("href"), QStringLiteral("content"), QStringLiteral("src") }) {
+        for (const auto &attr : { QStringLiteral("href"), QStringLiteral("src") }) {
             const QString value = element.attribute(attr);
             if (!value.isNull()) {
                 return value;

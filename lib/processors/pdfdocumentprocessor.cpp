@@ -12,7 +12,12 @@
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QCryptographicHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace Trivaro;
 
@@ -21,6 +26,92 @@ static const Internal::ProcessorRegistrar<PdfDocumentProcessor> registration(QSt
 // Tickets and booking confirmations are short; longer documents only cost time.
 constexpr int MaximumPageCount = 10;
 constexpr int MaximumFileSize = 10'000'000;
+
+namespace {
+
+// Scanning is the expensive step: a few kilobytes of PDF can hold hundreds of large images.
+// Ticket PDFs carry a handful of codes, far below these.
+constexpr int MaximumScannedImages = 50;
+constexpr qint64 MaximumScannedPixels = 20'000'000;
+// Larger page scans are scaled down first: the barcode library's cost grows with the pixels,
+// and a code on a page at this size is still well readable.
+constexpr qint64 MaximumPageScanPixels = 4'000'000;
+
+bool hasOneColour(const QImage &image)
+{
+    if (image.isNull() || image.format() != QImage::Format_Grayscale8) {
+        return false;
+    }
+    const uchar first = image.constScanLine(0)[0];
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        if (std::any_of(line, line + image.width(), [first](uchar pixel) { return pixel != first; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray pixelDigest(const QImage &image)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const int size[] = { image.width(), image.height(), int(image.format()) };
+    hash.addData(reinterpret_cast<const char *>(size), sizeof(size));
+    const int lineBytes = image.width() * image.depth() / 8;
+    for (int y = 0; y < image.height(); ++y) {
+        hash.addData(reinterpret_cast<const char *>(image.constScanLine(y)), lineBytes);
+    }
+    return hash.result();
+}
+
+// Decides which images of one document are scanned for barcodes.
+class ScanBudget
+{
+public:
+    /// The image to scan in place of @p image: null for an image without any content, or once
+    /// the document's budget is spent (with one warning). For pixels scanned before, the image
+    /// scanned then, whose result the barcode decoder has cached: copies cost nothing.
+    QImage imageToScan(const QImage &image)
+    {
+        if (hasOneColour(image)) {
+            return {};
+        }
+        const auto digest = pixelDigest(image);
+        const auto scanned = m_scanned.find(digest);
+        if (scanned != m_scanned.end()) {
+            return scanned->second;
+        }
+        const qint64 pixels = qint64(image.width()) * image.height();
+        if (m_scanned.size() >= MaximumScannedImages || m_pixels + pixels > MaximumScannedPixels) {
+            if (!m_warned) {
+                m_warned = true;
+                qCWarning(generalLogCategory) << "Too many images to scan for barcodes in this PDF, skipping the rest";
+            }
+            return {};
+        }
+        m_pixels += pixels;
+        m_scanned.emplace(digest, image);
+        return image;
+    }
+
+private:
+    std::map<QByteArray, QImage> m_scanned;
+    qint64 m_pixels = 0;
+    bool m_warned = false;
+};
+
+QImage scaledForPageScan(const QImage &image)
+{
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (pixels <= MaximumPageScanPixels) {
+        return image;
+    }
+    const double factor = std::sqrt(double(MaximumPageScanPixels) / double(pixels));
+    return image.scaled(std::max(1, int(image.width() * factor)), std::max(1, int(image.height() * factor)),
+        Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}
 
 static bool isWithinLimits(const PdfDocument *document)
 {
@@ -80,6 +171,7 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
         return imageNode;
     };
 
+    ScanBudget scanBudget;
     for (int pageIndex = 0; pageIndex < document->pageCount(); ++pageIndex) {
         const auto page = document->page(pageIndex);
         // Per page, so that a logo repeated on every page is one node per page, and an image
@@ -106,8 +198,15 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
             if (imageNode.isNull()) {
                 continue;
             }
-            if (!ImageDocumentProcessor::scanImageForBarcodes(image, types, imageNode, context) && pdfImage.hasAspectRatioTransform()) {
-                ImageDocumentProcessor::scanImageForBarcodes(pdfImage.applyAspectRatioTransform(image), types, imageNode, context);
+            const auto scanned = scanBudget.imageToScan(image);
+            if (scanned.isNull()) {
+                continue;
+            }
+            if (!ImageDocumentProcessor::scanImageForBarcodes(scanned, types, imageNode, context) && pdfImage.hasAspectRatioTransform()) {
+                const auto corrected = scanBudget.imageToScan(pdfImage.applyAspectRatioTransform(scanned));
+                if (!corrected.isNull()) {
+                    ImageDocumentProcessor::scanImageForBarcodes(corrected, types, imageNode, context);
+                }
             }
         }
 
@@ -121,7 +220,7 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
                 pdfImage.setLoadingHints(PdfImage::NoHint);
                 const auto image = pdfImage.image();
                 if (!image.isNull()) {
-                    appendImageNode(image, pageIndex);
+                    appendImageNode(scaledForPageScan(image), pageIndex);
                 }
             }
         }

@@ -55,3 +55,11 @@ function contextYear() {
 function contentName(content) {
     return { "@type": "Thing", "name": content.objectName };
 }
+
+function manyResults() {
+    var results = [];
+    for (var i = 0; i < 5000; ++i) {
+        results.push({ "@type": "Thing", "name": "" + i });
+    }
+    return results;
+}

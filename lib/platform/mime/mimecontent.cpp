@@ -10,39 +10,57 @@ namespace Trivaro {
 
 using namespace GMimeSupport;
 
-MimeContent *MimeContentPrivate::createPart(GMimeObject *part, MimeContent *parent, int messageDepth)
+bool MimePartBudget::take()
+{
+    if (m_remaining > 0) {
+        --m_remaining;
+        return true;
+    }
+    if (!m_warned) {
+        m_warned = true;
+        qCWarning(generalLogCategory) << "Message holds more than" << int(MimeMessage::MaximumPartCount) << "parts, skipping the rest";
+    }
+    return false;
+}
+
+MimeContent *MimeContentPrivate::createPart(GMimeObject *part, MimeContent *parent, int messageDepth, MimePartBudget &budget)
 {
     auto dd = std::make_unique<MimeContentPrivate>();
     dd->headerObject = retain(part);
     dd->bodyObject = retain(part);
     dd->parentContent = parent;
     auto *content = new MimeContent(std::move(dd), parent);
-    content->d->createChildren(content, messageDepth);
+    content->d->createChildren(content, messageDepth, budget);
     return content;
 }
 
-MimeMessage *MimeContentPrivate::createMessage(GMimeMessage *message, MimeContent *parent, QObject *owner, int messageDepth)
+MimeMessage *MimeContentPrivate::createMessage(GMimeMessage *message, MimeContent *parent, QObject *owner, int messageDepth,
+    MimePartBudget &budget)
 {
     auto dd = std::make_unique<MimeContentPrivate>();
     dd->headerObject = retain(GMIME_OBJECT(message));
     dd->bodyObject = retain(g_mime_message_get_mime_part(message));
     dd->parentContent = parent;
     auto *content = new MimeMessage(std::move(dd), owner);
-    content->d->createChildren(content, messageDepth);
+    content->d->createChildren(content, messageDepth, budget);
     return content;
 }
 
-void MimeContentPrivate::createChildren(MimeContent *self, int messageDepth)
+void MimeContentPrivate::createChildren(MimeContent *self, int messageDepth, MimePartBudget &budget)
 {
     GMimeObject *body = bodyObject.get();
     if (GMIME_IS_MULTIPART(body)) {
         auto *multipart = GMIME_MULTIPART(body);
         const int count = g_mime_multipart_get_count(multipart);
-        contents.reserve(count);
         for (int i = 0; i < count; ++i) {
-            if (GMimeObject *part = g_mime_multipart_get_part(multipart, i)) {
-                contents.push_back(createPart(part, self, messageDepth));
+            GMimeObject *part = g_mime_multipart_get_part(multipart, i);
+            if (!part) {
+                continue;
             }
+            if (!budget.take()) {
+                break;
+            }
+            contents.push_back(createPart(part, self, messageDepth, budget));
         }
     } else if (GMIME_IS_MESSAGE_PART(body)) {
         GMimeMessage *message = g_mime_message_part_get_message(GMIME_MESSAGE_PART(body));
@@ -55,7 +73,9 @@ void MimeContentPrivate::createChildren(MimeContent *self, int messageDepth)
                                           << "levels, skipping the rest";
             return;
         }
-        attachedMessage = createMessage(message, self, self, messageDepth + 1);
+        if (budget.take()) {
+            attachedMessage = createMessage(message, self, self, messageDepth + 1, budget);
+        }
     }
 }
 

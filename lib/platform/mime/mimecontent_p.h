@@ -5,13 +5,28 @@
 
 namespace Trivaro {
 
+/// The contents that one parsed message may still hold, attached messages and their parts
+/// included: hostile input holds hundreds of thousands of tiny parts.
+class MimePartBudget
+{
+public:
+    explicit MimePartBudget(int count) : m_remaining(count) { }
+    /// Takes one content from the budget; false, with one warning, once it is spent.
+    bool take();
+
+private:
+    int m_remaining;
+    bool m_warned = false;
+};
+
 class MimeContentPrivate
 {
 public:
     /// A part of a message; @p headerObject and @p bodyObject are the same GMime object.
-    static MimeContent *createPart(GMimeObject *part, MimeContent *parent, int messageDepth);
+    static MimeContent *createPart(GMimeObject *part, MimeContent *parent, int messageDepth, MimePartBudget &budget);
     /// A message; its headers live in @p message, its Content-* headers and body in the message's part.
-    static MimeMessage *createMessage(GMimeMessage *message, MimeContent *parent, QObject *owner, int messageDepth);
+    static MimeMessage *createMessage(GMimeMessage *message, MimeContent *parent, QObject *owner, int messageDepth,
+        MimePartBudget &budget);
 
     GMimeHeader *findHeader(const char *name) const;
     bool hasContentType() const;
@@ -28,7 +43,7 @@ public:
     MimeMessage *attachedMessage = nullptr;
 
 private:
-    void createChildren(MimeContent *self, int messageDepth);
+    void createChildren(MimeContent *self, int messageDepth, MimePartBudget &budget);
 };
 
 }

@@ -15,6 +15,8 @@ class TRIVARO_EXPORT MimeMessage : public MimeContent
 public:
     /// Attached messages nested deeper than this are not opened.
     static constexpr int MaximumNestingDepth = 32;
+    /// Parts beyond this many in one message, those of attached messages included, are skipped.
+    static constexpr int MaximumPartCount = 1000;
 
     ~MimeMessage() override;
 

@@ -1,5 +1,7 @@
 #include "rsamessagerecovery_p.h"
 
+#include "util/logging_p.h"
+
 #include <QDebug>
 
 namespace Trivaro {
@@ -30,7 +32,10 @@ void RsaMessageRecovery::recover(const QByteArray &block)
     if (quint8(output.front()) == Iso9796Header && quint8(output.back()) == Iso9796Trailer && n >= BlockOverhead) {
         m_recoveredData.append(output.constData() + 1, n - BlockOverhead);
     } else {
-        qWarning() << "RSA message recovery failed:" << output.toHex() << n;
+        // With the right key and broken framing the output is the signed data itself: a ticket's
+        // payload stays out of warnings.
+        qWarning() << "RSA message recovery failed:" << n;
+        qCDebug(generalLogCategory) << "RSA message recovery output:" << output.toHex();
     }
 }
 

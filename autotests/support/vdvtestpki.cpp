@@ -1,4 +1,4 @@
-#include "vdvtestpki.h"
+#include "support/vdvtestpki.h"
 
 #include "support/berwriter.h"
 
@@ -57,13 +57,19 @@ QByteArray TestRsaKey::privateOperation(const QByteArray &block) const
     return rc > 0 ? out.left(int(outputSize)) : QByteArray();
 }
 
-SignedMessage signWithRecovery(const TestRsaKey &key, const QByteArray &message)
+SignedMessage signWithIdentityKey(int keySize, const QByteArray &message)
 {
-    const int capacity = key.size() - 22;
+    const int capacity = keySize - 22;
     QByteArray recoverable = message.left(capacity);
     recoverable.append(capacity - recoverable.size(), '\0');
     const QByteArray block = '\x6A' + recoverable + QCryptographicHash::hash(message, QCryptographicHash::Sha1) + '\xBC';
-    return {key.privateOperation(block), message.mid(capacity)};
+    return {block, message.mid(capacity)};
+}
+
+SignedMessage signWithRecovery(const TestRsaKey &key, const QByteArray &message)
+{
+    const auto unsignedMessage = signWithIdentityKey(key.size(), message);
+    return {key.privateOperation(unsignedMessage.signature), unsignedMessage.remainder};
 }
 
 QByteArray keyBody(quint8 profile, const QByteArray &caReference, const QByteArray &holderReference,
@@ -86,14 +92,23 @@ QByteArray plainCertificate(const QByteArray &body)
     return Ber::element(0x7F21, Ber::element(0x5F4E, body));
 }
 
-QByteArray signedCertificate(const QByteArray &body, const TestRsaKey &caKey)
+static QByteArray certificateOfSignedBody(const SignedMessage &signedBody)
 {
-    const auto signedBody = signWithRecovery(caKey, body);
     QByteArray content = Ber::element(0x5F37, signedBody.signature);
     if (!signedBody.remainder.isEmpty()) {
         content += Ber::element(0x5F38, signedBody.remainder);
     }
     return Ber::element(0x7F21, content);
+}
+
+QByteArray signedCertificate(const QByteArray &body, const TestRsaKey &caKey)
+{
+    return certificateOfSignedBody(signWithRecovery(caKey, body));
+}
+
+QByteArray vdvBarcode(const SignedMessage &ticketData, const QByteArray &certificate, const QByteArray &caReference)
+{
+    return Ber::element(0x9E, ticketData.signature) + Ber::element(0x9A, ticketData.remainder) + certificate + Ber::element(0x42, caReference);
 }
 
 QString caCertificatePath(const QByteArray &caReference)
@@ -140,6 +155,53 @@ void TestPki::addCaCertificates(TestResourceBundle &bundle) const
 {
     bundle.addFile(caCertificatePath(rootReference()), rootCertificate);
     bundle.addFile(caCertificatePath(subCaReference()), subCaCertificate);
+}
+
+QByteArray TestPki::barcode(const QByteArray &ticketData) const
+{
+    return vdvBarcode(signWithRecovery(ticketKey, ticketData), ticketKeyCertificate, subCaReference());
+}
+
+namespace IdentityPki {
+
+constexpr int CaKeySize = 248;
+constexpr int TicketKeySize = 128;
+
+static QByteArray identityModulus(int keySize)
+{
+    return QByteArray(keySize, '\xFF');
+}
+
+static QByteArray identityExponent()
+{
+    return QByteArray::fromHex("00000001");
+}
+
+QByteArray caReference()
+{
+    return QByteArray("ZZIDN\x01\x00\x01", 8);
+}
+
+QByteArray caCertificate(const QByteArray &reference)
+{
+    const QByteArray noHolderPrefix(4, '\0');
+    return plainCertificate(keyBody(7, reference, noHolderPrefix + reference, identityModulus(CaKeySize), identityExponent()));
+}
+
+void addCaCertificates(TestResourceBundle &bundle)
+{
+    bundle.addFile(caCertificatePath(caReference()), caCertificate());
+}
+
+QByteArray barcode(const QByteArray &ticketData)
+{
+    const QByteArray noHolderPrefix(4, '\0');
+    const auto body = keyBody(4, caReference(), noHolderPrefix + QByteArray("ZZIDT\x01\x02\x03", 8),
+                              identityModulus(TicketKeySize), identityExponent(), false);
+    return vdvBarcode(signWithIdentityKey(TicketKeySize, ticketData), certificateOfSignedBody(signWithIdentityKey(CaKeySize, body)),
+                      caReference());
+}
+
 }
 
 }

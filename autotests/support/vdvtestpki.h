@@ -34,6 +34,10 @@ struct SignedMessage {
 /// An ISO 9796-2 signature with message recovery: 0x6A, the first size() - 22 bytes of the
 /// message, its SHA-1 digest, 0xBC. A shorter message is padded with zero bytes.
 SignedMessage signWithRecovery(const TestRsaKey &key, const QByteArray &message);
+/// The same for the identity key of @p keySize bytes (exponent 1, a modulus of 0xFF bytes),
+/// whose public operation returns its input: the signature is the unsigned block itself, so
+/// the result never changes.
+SignedMessage signWithIdentityKey(int keySize, const QByteArray &message);
 
 /// A certificate key body for @p key under the given profile identifier.
 QByteArray keyBody(quint8 profile, const QByteArray &caReference, const QByteArray &holderReference,
@@ -47,6 +51,10 @@ QByteArray signedCertificate(const QByteArray &body, const TestRsaKey &caKey);
 
 /// The resource path of a CA certificate file.
 QString caCertificatePath(const QByteArray &caReference);
+
+/// A ticket barcode: the signed ticket data, the certificate of the ticket key and the
+/// reference of the CA that signed that certificate.
+QByteArray vdvBarcode(const SignedMessage &ticketData, const QByteArray &certificate, const QByteArray &caReference);
 
 }
 
@@ -64,6 +72,9 @@ struct TestPki {
     static QByteArray rootReference();
     static QByteArray subCaReference();
 
+    /// A barcode of @p ticketData signed with the ticket key.
+    QByteArray barcode(const QByteArray &ticketData) const;
+
     TestRsaKey rootKey;
     TestRsaKey subCaKey;
     TestRsaKey ticketKey;
@@ -74,5 +85,23 @@ struct TestPki {
     QByteArray subCaCertificate;
     QByteArray ticketKeyCertificate;
 };
+
+}
+
+namespace Trivaro::Test {
+
+/// A hierarchy of identity keys: a CA whose certificate holds its key in the clear, and a
+/// ticket key whose certificate that CA signs. Its barcodes are the same on every run, for
+/// fixtures kept in files.
+namespace IdentityPki {
+/// A reference of its own, so that it can be installed beside a TestPki.
+QByteArray caReference();
+/// The CA certificate (profile 7) under @p reference.
+QByteArray caCertificate(const QByteArray &reference = caReference());
+/// Puts the CA certificate file into @p bundle.
+void addCaCertificates(TestResourceBundle &bundle);
+/// A barcode of @p ticketData.
+QByteArray barcode(const QByteArray &ticketData);
+}
 
 }

@@ -1,0 +1,183 @@
+#include "keyedarchive_p.h"
+
+#include "plist/plistarray_p.h"
+#include "plist/plistdict_p.h"
+#include "plist/plistreader_p.h"
+#include "util/logging_p.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Trivaro;
+
+namespace {
+
+// References are followed recursively; a deeper archive is cut off rather than risking the stack.
+constexpr std::size_t MaximumDepth = 64;
+// An object referenced from several places is converted at each of them, so a small archive
+// can describe an exponentially large tree: the conversion stops at these sizes.
+constexpr int MaximumValueCount = 100'000;
+constexpr qint64 MaximumTextLength = 10'000'000;
+
+class ArchiveConverter
+{
+public:
+    explicit ArchiveConverter(const PListArray &objects)
+        : m_objects(objects)
+    { }
+
+    QJsonValue convert(quint64 uid)
+    {
+        if (uid >= quint64(m_objects.size())) {
+            qCDebug(generalLogCategory) << "keyed archive reference beyond its objects" << uid;
+            return QJsonValue::Null;
+        }
+        if (m_path.size() >= MaximumDepth || std::find(m_path.begin(), m_path.end(), uid) != m_path.end()) {
+            qCDebug(generalLogCategory) << "keyed archive reference too deep or cyclic" << uid;
+            return QJsonValue::Null;
+        }
+        const int index = int(uid);
+        const PListObjectType type = m_objects.objectType(index);
+        const QString text = type == PListObjectType::String ? m_objects.value(index).toString() : QString();
+        if (!spend(text.size())) {
+            return QJsonValue::Null;
+        }
+        switch (type) {
+        case PListObjectType::Integer:
+            return m_objects.value(index).toLongLong();
+        case PListObjectType::String:
+            return text;
+        case PListObjectType::Dict: {
+            m_path.push_back(uid);
+            const QJsonValue value = convertArchivedObject(uid, m_objects.value(index).value<PListDict>());
+            m_path.pop_back();
+            return value;
+        }
+        default:
+            qCDebug(generalLogCategory) << "unhandled class" << int(type);
+            return QJsonValue::Null;
+        }
+    }
+
+private:
+    QVariant archived(quint64 uid) const
+    {
+        return uid < quint64(m_objects.size()) ? m_objects.value(int(uid)) : QVariant();
+    }
+
+    static quint64 uidOf(const QVariant &value) { return value.value<PListUid>().value; }
+
+    // The class description's names run from the most specific to the most general.
+    QJsonValue convertArchivedObject(quint64 uid, const PListDict &object)
+    {
+        const auto classDescription = archived(uidOf(object.value(u"$class"))).value<PListDict>();
+        const auto classNames = classDescription.value(u"$classes").value<PListArray>();
+        for (int i = 0; i < classNames.size(); ++i) {
+            const QString className = classNames.value(i).toString();
+            if (className == QLatin1String("NSDictionary")) {
+                return convertDictionary(object);
+            }
+            if (className == QLatin1String("NSArray")) {
+                return convertArray(object);
+            }
+        }
+        qCDebug(generalLogCategory) << "unhandled dict object" << uid;
+        return QJsonValue::Null;
+    }
+
+    QJsonObject convertDictionary(const PListDict &object)
+    {
+        const auto keys = object.value(u"NS.keys").value<PListArray>();
+        const auto values = object.value(u"NS.objects").value<PListArray>();
+        const int count = std::min(keys.size(), values.size());
+        QJsonObject result;
+        for (int i = 0; i < count; ++i) {
+            const QString key = archived(uidOf(keys.value(i))).toString();
+            if (!spend(key.size())) {
+                break;
+            }
+            result.insert(key, convert(uidOf(values.value(i))));
+        }
+        return result;
+    }
+
+    QJsonArray convertArray(const PListDict &object)
+    {
+        const auto values = object.value(u"NS.objects").value<PListArray>();
+        QJsonArray result;
+        for (int i = 0; i < values.size(); ++i) {
+            result.push_back(convert(uidOf(values.value(i))));
+        }
+        return result;
+    }
+
+    // Counts one value of @p textLength characters; false once a limit is reached.
+    bool spend(qint64 textLength)
+    {
+        if (m_exhausted) {
+            return false;
+        }
+        m_textLength += textLength;
+        if (++m_valueCount > MaximumValueCount || m_textLength > MaximumTextLength) {
+            qCDebug(generalLogCategory) << "keyed archive too large, conversion stopped";
+            m_exhausted = true;
+            return false;
+        }
+        return true;
+    }
+
+    PListArray m_objects;
+    // The archived objects being converted, outermost first.
+    std::vector<quint64> m_path;
+    int m_valueCount = 0;
+    qint64 m_textLength = 0;
+    bool m_exhausted = false;
+};
+
+}
+
+QJsonValue Trivaro::unarchiveKeyedArchive(const PListReader &reader)
+{
+    const auto root = reader.object(reader.rootObjectIndex()).value<PListDict>();
+    const auto archiver = root.value(u"$archiver");
+    if (archiver.toString() != QLatin1String("NSKeyedArchiver")) {
+        qCDebug(generalLogCategory) << "not NSKeyedArchiver data" << archiver.toString();
+        return QJsonValue::Null;
+    }
+    const auto objects = root.value(u"$objects").value<PListArray>();
+    const auto top = root.value(u"$top").value<PListDict>();
+    return ArchiveConverter(objects).convert(top.value(u"root").value<PListUid>().value);
+}
+
+void Trivaro::collectTypedObjects(const QJsonValue &value, QJsonArray &result)
+{
+    // Depth-first with a stack of its own, children pushed last to first so that they are
+    // searched in order: the nesting of a JSON value is not bounded.
+    std::vector<QJsonValue> pending { value };
+    const auto pushContainers = [&pending](auto begin, auto end) {
+        while (end != begin) {
+            --end;
+            const QJsonValue member = *end;
+            if (member.isObject() || member.isArray()) {
+                pending.push_back(member);
+            }
+        }
+    };
+    while (!pending.empty()) {
+        const QJsonValue current = pending.back();
+        pending.pop_back();
+        if (current.isObject()) {
+            const QJsonObject object = current.toObject();
+            if (object.contains(QLatin1String("@type"))) {
+                result.push_back(object);
+            } else {
+                pushContainers(object.begin(), object.end());
+            }
+        } else if (current.isArray()) {
+            const QJsonArray array = current.toArray();
+            pushContainers(array.begin(), array.end());
+        }
+    }
+}

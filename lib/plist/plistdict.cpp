@@ -1,0 +1,57 @@
+#include "plistdict_p.h"
+
+#include "util/logging_p.h"
+
+#include <QString>
+
+using namespace Trivaro;
+
+PListDict::PListDict(const PListReader &reader, qint64 begin, qint64 length)
+    : m_reader(reader)
+    , m_begin(begin)
+    , m_length(length)
+{
+}
+
+int PListDict::size() const
+{
+    const int referenceSize = m_reader.objectReferenceSize();
+    return referenceSize == 0 ? 0 : int(m_length / (2 * referenceSize));
+}
+
+// The key references come first, then the value references in the same order.
+static bool isInRange(int index, int size)
+{
+    if (index < 0 || index >= size) {
+        qCDebug(generalLogCategory) << "object reference read beyond data size" << index;
+        return false;
+    }
+    return true;
+}
+
+QVariant PListDict::key(int index) const
+{
+    return isInRange(index, size()) ? objectAt(index) : QVariant();
+}
+
+QVariant PListDict::value(int index) const
+{
+    const int count = size();
+    return isInRange(index, count) ? objectAt(count + index) : QVariant();
+}
+
+QVariant PListDict::value(QStringView key) const
+{
+    const int count = size();
+    for (int i = 0; i < count; ++i) {
+        if (objectAt(i).toString() == key) {
+            return objectAt(count + i);
+        }
+    }
+    return {};
+}
+
+QVariant PListDict::objectAt(int slot) const
+{
+    return m_reader.object(m_reader.readObjectReference(m_begin + qint64(slot) * m_reader.objectReferenceSize()));
+}
