@@ -320,6 +320,95 @@ private Q_SLOTS:
         QVERIFY(first->uid() != second->uid());
     }
 
+    void testCanCreateEvent_data()
+    {
+        QTest::addColumn<QVariant>("reservation");
+        QTest::addColumn<bool>("canCreate");
+
+        QTest::newRow("flight") << value(flightReservation) << true;
+        QTest::newRow("flight without arrival") << value("{'@type':'FlightReservation','reservationFor':{'@type':'Flight',"
+                                                         "'departureTime':'2024-05-10T08:00:00+02:00'}}")
+                                                << true;
+        QTest::newRow("flight known by its day") << value("{'@type':'FlightReservation','reservationFor':{'@type':'Flight',"
+                                                          "'flightNumber':'123','departureDay':'2024-05-10'}}")
+                                                 << false;
+        QTest::newRow("flight with boarding time only") << value("{'@type':'FlightReservation','reservationFor':{'@type':'Flight',"
+                                                                 "'boardingTime':'2024-05-10T07:30:00+02:00'}}")
+                                                        << false;
+        QTest::newRow("train") << value(trainReservation) << true;
+        QTest::newRow("train without times") << value("{'@type':'TrainReservation','reservationFor':{'@type':'TrainTrip','trainNumber':'1'}}")
+                                             << false;
+        QTest::newRow("hotel") << value("{'@type':'LodgingReservation','checkinTime':'2024-05-10','checkoutTime':'2024-05-12',"
+                                        "'reservationFor':{'@type':'LodgingBusiness','name':'Hotel'}}")
+                               << true;
+        QTest::newRow("event") << value("{'@type':'Event','name':'Fair','startDate':'2024-05-10T10:00:00+02:00'}") << true;
+        QTest::newRow("restaurant without time") << value("{'@type':'FoodEstablishmentReservation','reservationFor':"
+                                                          "{'@type':'FoodEstablishment','name':'Trattoria'}}")
+                                                 << false;
+        QTest::newRow("no value") << QVariant() << false;
+    }
+
+    void testCanCreateEvent()
+    {
+        QFETCH(QVariant, reservation);
+        QTEST(CalendarHandler::canCreateEvent(reservation), "canCreate");
+    }
+
+    void testFindEvents_data()
+    {
+        QTest::addColumn<QVariant>("element");
+        QTest::addColumn<QStringList>("found");
+
+        QTest::newRow("train") << value(trainReservation) << QStringList { QStringLiteral("TRI-train") };
+        QTest::newRow("flight, stored twice") << value(flightReservation)
+                                              << QStringList { QStringLiteral("TRI-flight"), QStringLiteral("TRI-flight") };
+        QTest::newRow("other train on that day")
+            << value("{'@type':'TrainReservation','reservationNumber':'T2','reservationFor':{'@type':'TrainTrip','trainNumber':'ICE 1',"
+                     "'departureStation':{'@type':'TrainStation','name':'Hamburg Hbf'},'arrivalStation':{'@type':'TrainStation','name':'Kiel Hbf'},"
+                     "'departureTime':'2024-05-10T18:10:00+02:00','arrivalTime':'2024-05-10T19:25:00+02:00'}}")
+            << QStringList();
+        QTest::newRow("cancellation without a date") << value("{'@type':'TrainReservation','reservationNumber':'T1',"
+                                                              "'reservationStatus':'http://schema.org/ReservationCancelled',"
+                                                              "'modifiedTime':'2024-04-01T12:00:00+02:00'}")
+                                                     << QStringList { QStringLiteral("TRI-train") };
+        QTest::newRow("cancellation more than 180 days before") << value("{'@type':'TrainReservation','reservationNumber':'T1',"
+                                                                         "'reservationStatus':'http://schema.org/ReservationCancelled',"
+                                                                         "'modifiedTime':'2023-11-01T12:00:00+01:00'}")
+                                                                << QStringList();
+        QTest::newRow("confirmation without a date") << value("{'@type':'TrainReservation','reservationNumber':'T1',"
+                                                              "'modifiedTime':'2024-04-01T12:00:00+02:00'}")
+                                                     << QStringList();
+        QTest::newRow("neither reservation nor event") << QVariant::fromValue(TrainTrip()) << QStringList();
+        QTest::newRow("no value") << QVariant() << QStringList();
+    }
+
+    void testFindEvents()
+    {
+        QFETCH(QVariant, element);
+        QFETCH(QStringList, found);
+
+        auto calendar = Calendar::Ptr::create(QTimeZone("Europe/Berlin"));
+        const auto add = [&calendar](const QString &uid, const QVector<QVariant> &reservations) {
+            auto event = CalendarEvent::Ptr::create();
+            event->setUid(uid);
+            CalendarHandler::fillEvent(reservations, event);
+            calendar->addEvent(event);
+            return event;
+        };
+        add(QStringLiteral("train"), { value(trainReservation) });
+        add(QStringLiteral("flight"), { value(flightReservation), value(flightReservation) });
+        // Made elsewhere: the same stored data without the marker.
+        add(QStringLiteral("copy"), { value(trainReservation) })->setUid(QStringLiteral("copy"));
+
+        QStringList uids;
+        for (const auto &event : CalendarHandler::findEvents(calendar, element)) {
+            uids.push_back(event->uid());
+        }
+        QCOMPARE(uids, found);
+        QCOMPARE(CalendarHandler::findEvents(calendar.data(), element).size(), found.size());
+        QVERIFY(CalendarHandler::findEvents(static_cast<const Calendar *>(nullptr), element).isEmpty());
+    }
+
     void testReservationsForEvent_data()
     {
         QTest::addColumn<QString>("stored");

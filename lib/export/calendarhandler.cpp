@@ -13,6 +13,8 @@
 #include "jsonld/jsonlddocument.h"
 #include "platform/calendar/calendar.h"
 #include "platform/contacts/address.h"
+#include "post/mergeutil.h"
+#include "post/sortutil.h"
 #include "util/locationutil.h"
 #include "util/translation_p.h"
 
@@ -28,6 +30,8 @@ namespace {
 const QLatin1String uidPrefix("TRI-");
 const QLatin1String storeApplication("TRIVARO");
 const QLatin1String storeKey("RESERVATION");
+// A cancellation without any date of the booking is looked for this long after it was made.
+constexpr int cancellationSearchDays = 180;
 
 // The lines of an event's description; a line whose value is empty is left out.
 class DescriptionLines
@@ -358,6 +362,21 @@ bool fillByType(CalendarEvent &event, const QVector<QVariant> &reservations)
 
 }
 
+bool CalendarHandler::canCreateEvent(const QVariant &reservation)
+{
+    if (JsonLd::isA<FlightReservation>(reservation)) {
+        const auto flight = reservation.value<FlightReservation>().reservationFor().value<Flight>();
+        if (flight.departureTime().isValid() && flight.arrivalTime().isValid()) {
+            return true;
+        }
+        // The event starts at the departure time: a flight known only by its day has none.
+        if (!flight.departureTime().isValid()) {
+            return false;
+        }
+    }
+    return SortUtil::startDateTime(reservation).isValid();
+}
+
 void CalendarHandler::fillEvent(const QVector<QVariant> &reservations, const CalendarEvent::Ptr &event)
 {
     if (reservations.isEmpty() || !event || !fillByType(*event, reservations)) {
@@ -391,4 +410,46 @@ QVector<QVariant> CalendarHandler::reservationsForEvent(const CalendarEvent::Ptr
     }
     const auto document = QJsonDocument::fromJson(stored.toUtf8());
     return document.isArray() ? JsonLdDocument::fromJson(document.array()) : QVector<QVariant>();
+}
+
+QVector<CalendarEvent::Ptr> CalendarHandler::findEvents(const Calendar *calendar, const QVariant &reservation)
+{
+    const bool isReservation = JsonLd::canConvert<Reservation>(reservation);
+    if (!calendar || !(isReservation || JsonLd::canConvert<Event>(reservation))) {
+        return {};
+    }
+    const QTimeZone zone = calendar->timeZone();
+    const auto dateIn = [&zone](const QDateTime &dateTime) {
+        return zone.isValid() ? dateTime.toTimeZone(zone).date() : dateTime.date();
+    };
+
+    QVector<CalendarEvent::Ptr> candidates;
+    const QDateTime start = SortUtil::startDateTime(reservation);
+    if (start.isValid()) {
+        candidates = calendar->events(dateIn(start));
+    } else if (isReservation) {
+        const auto cancelled = JsonLd::convert<Reservation>(reservation);
+        if (cancelled.modifiedTime().isValid() && cancelled.reservationStatus() == Reservation::ReservationCancelled) {
+            const QDate from = dateIn(cancelled.modifiedTime());
+            candidates = calendar->events(from, from.addDays(cancellationSearchDays), {}, false);
+        }
+    }
+
+    QVector<CalendarEvent::Ptr> result;
+    for (const auto &candidate : candidates) {
+        if (!candidate->uid().startsWith(uidPrefix)) {
+            continue;
+        }
+        for (const auto &stored : reservationsForEvent(candidate)) {
+            if (MergeUtil::isSame(stored, reservation)) {
+                result.push_back(candidate);
+            }
+        }
+    }
+    return result;
+}
+
+QVector<CalendarEvent::Ptr> CalendarHandler::findEvents(const QSharedPointer<Calendar> &calendar, const QVariant &reservation)
+{
+    return findEvents(calendar.data(), reservation);
 }
