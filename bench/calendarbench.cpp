@@ -49,6 +49,23 @@ static void parseThousandEvents(benchmark::State &state)
 }
 BENCHMARK(parseThousandEvents)->Unit(benchmark::kMillisecond);
 
+// The most events that fit into the engine's input limit are tiny ones; reading them must stay
+// linear in their number.
+static void parseTinyEvents(benchmark::State &state)
+{
+    QByteArray data = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < state.range(0); ++i) {
+        data += "BEGIN:VEVENT\r\nEND:VEVENT\r\n";
+    }
+    data += "END:VCALENDAR\r\n";
+    for (auto _ : state) {
+        Calendar calendar(QTimeZone::utc());
+        benchmark::DoNotOptimize(ICalendarFormat().fromData(calendar, data));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(parseTinyEvents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
+
 static void writeThousandEvents(benchmark::State &state)
 {
     Calendar calendar(QTimeZone("Europe/Berlin"));

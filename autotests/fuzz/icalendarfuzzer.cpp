@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// Each query walks the whole calendar: asked around every event, large inputs would take
+// quadratic time in the target itself.
+constexpr int QueriedEvents = 32;
+
 static void readEvents(const Calendar &calendar)
 {
+    int queried = 0;
     for (const auto &event : calendar.events()) {
         Fuzz::readProperties(*event);
         for (const auto &alarm : event->alarms()) {
@@ -29,6 +34,9 @@ static void readEvents(const Calendar &calendar)
         (void)event->recurrenceDates();
         (void)event->customProperty(QStringLiteral("TRIVARO"), QStringLiteral("RESERVATION"));
         (void)event->nonNorvelCustomProperty(QStringLiteral("X-APPLE-STRUCTURED-DATA"));
+        if (++queried > QueriedEvents) {
+            continue;
+        }
         const QDate day = event->start().date();
         (void)calendar.events(day);
         (void)calendar.events(day, QTimeZone("Asia/Tokyo"));

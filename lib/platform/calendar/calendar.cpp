@@ -1,5 +1,7 @@
 #include "calendar.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Trivaro;
@@ -11,6 +13,8 @@ public:
     QTimeZone timeZone;
     QString productId;
     QVector<CalendarEvent::Ptr> events;
+    // For the membership test of adding: a calendar file may hold hundreds of thousands of events.
+    QSet<const CalendarEvent *> members;
 };
 }
 
@@ -89,13 +93,17 @@ QVector<CalendarEvent::Ptr> Calendar::events() const
 
 void Calendar::addEvent(const CalendarEvent::Ptr &event)
 {
-    if (event && !d->events.contains(event)) {
+    if (event && !d->members.contains(event.data())) {
+        d->members.insert(event.data());
         d->events.push_back(event);
     }
 }
 
 bool Calendar::deleteEvent(const CalendarEvent::Ptr &event)
 {
+    if (!event || !d->members.remove(event.data())) {
+        return false;
+    }
     return d->events.removeOne(event);
 }
 
