@@ -392,6 +392,11 @@ private Q_SLOTS:
         QByteArray carriageReturns = nested(17);
         carriageReturns.replace("\r\n", "\r");
         QTest::newRow("nested too deep, CR line ends") << carriageReturns;
+        QByteArray zones = "BEGIN:VCALENDAR\r\n";
+        for (int i = 0; i <= 1000; ++i) {
+            zones += "BEGIN:VTIMEZONE\r\nTZID:Zone" + QByteArray::number(i) + "\r\nEND:VTIMEZONE\r\n";
+        }
+        QTest::newRow("too many time zone definitions") << QByteArray(zones + "END:VCALENDAR\r\n");
     }
 
     void testRefused()

@@ -29,8 +29,9 @@ std::vector<icalcomponent *> calendarsIn(icalcomponent *root)
 bool ICalendarFormat::fromData(Calendar &calendar, const QByteArray &data)
 {
     m_loadedProductId.clear();
-    if (!ICalReader::hasBoundedNesting(data)) {
-        qCDebug(generalLogCategory) << "iCalendar components nested deeper than" << ICalReader::MaximumNesting;
+    if (!ICalReader::hasBoundedStructure(data)) {
+        qCDebug(generalLogCategory) << "iCalendar components nested deeper than" << ICalReader::MaximumNesting << "or more than"
+                                    << ICalReader::MaximumTimeZoneComponents << "time zone definitions";
         return false;
     }
     // QByteArray keeps a terminating NUL; libical reads up to the first one.

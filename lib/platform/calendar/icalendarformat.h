@@ -17,7 +17,8 @@ class TRIVARO_EXPORT ICalendarFormat
 {
 public:
     /// Adds the events of every VCALENDAR in @p data to @p calendar, in file order. False, with
-    /// nothing added, for data without a VCALENDAR or nested unreasonably deep.
+    /// nothing added, for data without a VCALENDAR, nested unreasonably deep or with an
+    /// unreasonable number of time zone definitions.
     bool fromData(Calendar &calendar, const QByteArray &data);
     /// The PRODID of the calendar read last; empty when it had none or nothing was read.
     QString loadedProductId() const;

@@ -109,9 +109,10 @@ ICalReader::ICalReader(icalcomponent *calendar)
     , m_times(calendar)
 { }
 
-bool ICalReader::hasBoundedNesting(const QByteArray &data)
+bool ICalReader::hasBoundedStructure(const QByteArray &data)
 {
     std::vector<QByteArray> open;
+    int timeZoneComponents = 0;
     LineReader reader(data);
     QByteArray line;
     while (reader.next(line)) {
@@ -126,6 +127,9 @@ bool ICalReader::hasBoundedNesting(const QByteArray &data)
         if ((parameters < 0 ? name : name.left(parameters)).trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0) {
             open.push_back(value.trimmed());
             if (open.size() > static_cast<std::size_t>(MaximumNesting)) {
+                return false;
+            }
+            if (open.back().compare("VTIMEZONE", Qt::CaseInsensitive) == 0 && ++timeZoneComponents > MaximumTimeZoneComponents) {
                 return false;
             }
         } else if (name.compare("END", Qt::CaseInsensitive) == 0 && !open.empty()

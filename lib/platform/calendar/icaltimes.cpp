@@ -60,18 +60,6 @@ bool isBoundedDefinition(icalcomponent *vtimezone)
     return true;
 }
 
-icalcomponent *findDefinition(icalcomponent *calendar, const QByteArray &tzid)
-{
-    for (icalcomponent *vtimezone : childComponents(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty *id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
-        const char *text = id ? icalproperty_get_tzid(id) : nullptr;
-        if (text && tzid == text) {
-            return vtimezone;
-        }
-    }
-    return nullptr;
-}
-
 QTimeZone availableZone(const QByteArray &ianaId)
 {
     return QTimeZone::isTimeZoneIdAvailable(ianaId) ? QTimeZone(ianaId) : QTimeZone();
@@ -135,6 +123,9 @@ ICalTimeReader::Zone ICalTimeReader::resolve(const QByteArray &tzid)
         return known.value();
     }
     Zone zone;
+    if (m_zones.size() >= MaximumZones) {
+        return zone;
+    }
     if (isConfinedZoneName(tzid)) {
         if (icaltimezone *builtIn = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData())) {
             if (const char *location = icaltimezone_get_location(builtIn)) {
@@ -163,7 +154,17 @@ ICalTimeReader::Zone ICalTimeReader::resolve(const QByteArray &tzid)
 
 std::shared_ptr<icaltimezone> ICalTimeReader::definition(const QByteArray &tzid)
 {
-    icalcomponent *vtimezone = findDefinition(m_calendar, tzid);
+    if (!m_definitionsIndexed) {
+        m_definitionsIndexed = true;
+        for (icalcomponent *vtimezone : childComponents(m_calendar, ICAL_VTIMEZONE_COMPONENT)) {
+            icalproperty *id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
+            const char *text = id ? icalproperty_get_tzid(id) : nullptr;
+            if (text && !m_definitionComponents.contains(text)) {
+                m_definitionComponents.insert(text, vtimezone);
+            }
+        }
+    }
+    icalcomponent *vtimezone = m_definitionComponents.value(tzid);
     if (!vtimezone || m_definitionCount >= MaximumZoneDefinitions || !isBoundedDefinition(vtimezone)) {
         return {};
     }

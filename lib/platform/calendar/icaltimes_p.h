@@ -20,7 +20,10 @@ namespace Trivaro {
 class ICalTimeReader
 {
 public:
-    /// A calendar holding this many VTIMEZONE definitions of its own has the rest ignored.
+    /// A calendar naming more zones than this has the times of the others read as floating:
+    /// real ones name a handful, and each costs lookups in several zone tables.
+    static constexpr int MaximumZones = 256;
+    /// Of the VTIMEZONE definitions of a calendar, this many are used at most.
     static constexpr int MaximumZoneDefinitions = 64;
 
     explicit ICalTimeReader(icalcomponent *calendar);
@@ -47,6 +50,9 @@ private:
 
     icalcomponent *m_calendar;
     QHash<QByteArray, Zone> m_zones;
+    // The calendar's VTIMEZONE components by TZID, the first of each; filled on first use.
+    QHash<QByteArray, icalcomponent *> m_definitionComponents;
+    bool m_definitionsIndexed = false;
     int m_definitionCount = 0;
 };
 
