@@ -1,5 +1,6 @@
 #include "icalreader_p.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -52,8 +53,8 @@ int clampedSeconds(qint64 seconds)
     return static_cast<int>(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// One logical line: the physical lines of @p data from @p pos on, unfolded, up to a length of
-// MaximumComparedLineLength. Lines end at CR, LF or CR LF, as libical reads them.
+// The logical lines of iCalendar text, unfolded, each cut at MaximumComparedLineLength. Lines
+// end at CR, LF or CR LF, as libical reads them.
 class LineReader
 {
 public:
