@@ -288,6 +288,44 @@ private Q_SLOTS:
         }
     }
 
+    // The context date also places the day of flight of a boarding pass that post-processing
+    // decodes; the second copy of the booking is merged into the first.
+    void testPostprocessingContextDate_data()
+    {
+        QTest::addColumn<QString>("contextDate");
+        QTest::addColumn<QString>("departureDay");
+        QTest::newRow("leap year") << QStringLiteral("2024-03-01T12:00:00") << QStringLiteral("2024-03-15");
+        QTest::newRow("other year") << QStringLiteral("2023-03-01T12:00:00") << QStringLiteral("2023-03-16");
+    }
+    void testPostprocessingContextDate()
+    {
+        QFETCH(QString, contextDate);
+        Test::BcbpLeg leg;
+        leg.from = "HAM";
+        leg.to = "MUC";
+        leg.dayOfFlight = 75;
+        QJsonObject pass { { QStringLiteral("@type"), QStringLiteral("Ticket") },
+            { QStringLiteral("ticketToken"),
+                QLatin1String("aztecCode:") + QString::fromLatin1(Test::bcbpPass("HOLM/JAN", { leg })) } };
+        const QJsonObject reservation { { QStringLiteral("@context"), QStringLiteral("http://schema.org") },
+            { QStringLiteral("@type"), QStringLiteral("FlightReservation") }, { QStringLiteral("reservedTicket"), pass } };
+        const auto input = QJsonDocument(QJsonArray { reservation, reservation }).toJson();
+
+        const auto run = runExtractor({ QStringLiteral("--context-date"), contextDate }, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const auto results = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(results.size(), 1);
+        QTEST(valueAt(results.at(0).toObject(), QStringLiteral("reservationFor.departureDay")).toString(), "departureDay");
+        QCOMPARE(valueAt(results.at(0).toObject(), QStringLiteral("reservationFor.departureAirport.iataCode")).toString(),
+            QStringLiteral("HAM"));
+        // Without validation, the engine's results are printed as they are.
+        const auto raw
+            = runExtractor({ QStringLiteral("--context-date"), contextDate, QStringLiteral("--no-validation") }, input);
+        QCOMPARE(QJsonDocument::fromJson(raw.output).array().size(), 2);
+        QVERIFY(!QJsonDocument::fromJson(raw.output).array().at(0).toObject().contains(QLatin1String("reservationFor")));
+    }
+
     // The reservation attached to an e-mail, dated by the e-mail.
     void testEmail_data()
     {
@@ -309,7 +347,8 @@ private Q_SLOTS:
             QStringLiteral("123"));
     }
 
-    // Booking e-mails in the usual markup style: a hotel as JSON-LD, flights as microdata.
+    // Booking e-mails in the usual markup style: a hotel as JSON-LD, flights as microdata. They
+    // come out post-processed: in time order, airports completed, times in the zone of their place.
     void testHtmlEmail_data()
     {
         QTest::addColumn<QString>("eml");
@@ -319,8 +358,8 @@ private Q_SLOTS:
                                                  QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
         QTest::newRow("README sample, with a logo by Content-ID")
             << QStringLiteral(TRIVARO_TEST_DATA_DIR "/../../examples/booking-mail.eml")
-            << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"), QStringLiteral("FlightReservation QX7ZPB 4716"),
-                   QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
+            << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"),
+                   QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof"), QStringLiteral("FlightReservation QX7ZPB 4716") };
     }
     void testHtmlEmail()
     {
@@ -338,8 +377,15 @@ private Q_SLOTS:
             reservations.push_back(reservation.value(QLatin1String("@type")).toString() + QLatin1Char(' ')
                 + reservation.value(QLatin1String("reservationNumber")).toString() + QLatin1Char(' ') + detail);
             QCOMPARE(reservation.value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2027-02-15T10:12:00+01:00"));
+            const bool isFlight = reservation.value(QLatin1String("@type")) == QLatin1String("FlightReservation");
+            const QString start = isFlight ? QStringLiteral("reservationFor.departureTime") : QStringLiteral("checkinTime");
+            QCOMPARE(valueAt(reservation, start + QLatin1String(".timezone")).toString(), QStringLiteral("Europe/Berlin"));
+            if (isFlight) {
+                QVERIFY(valueAt(reservation, QStringLiteral("reservationFor.departureAirport.geo.latitude")).isDouble());
+                QCOMPARE(valueAt(reservation, QStringLiteral("reservationFor.arrivalAirport.address.addressCountry")).toString(),
+                    QStringLiteral("DE"));
+            }
         }
-        reservations.sort();
         QTEST(reservations, "reservations");
     }
 
@@ -476,9 +522,19 @@ private Q_SLOTS:
         QCOMPARE(flight.value(QLatin1String("departureAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Hamburg"));
         QCOMPARE(flight.value(QLatin1String("arrivalAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Munich"));
         QCOMPARE(flight.value(QLatin1String("departureTerminal")).toString(), QStringLiteral("2"));
-        QCOMPARE(flight.value(QLatin1String("boardingTime")).toString(), QStringLiteral("2024-03-15T09:30:00"));
-        QCOMPARE(flight.value(QLatin1String("departureTime")).toString(), QStringLiteral("2024-03-15T10:00:00"));
-        QCOMPARE(flight.value(QLatin1String("arrivalTime")).toString(), QStringLiteral("2024-03-15T11:45:00"));
+        // Post-processing puts the times into the airports' zone.
+        const std::pair<const char *, const char *> times[] = {
+            { "boardingTime", "2024-03-15T09:30:00+01:00" },
+            { "departureTime", "2024-03-15T10:00:00+01:00" },
+            { "arrivalTime", "2024-03-15T11:45:00+01:00" },
+        };
+        for (const auto &[property, time] : times) {
+            QCOMPARE(valueAt(flight, QLatin1String(property) + QLatin1String(".@value")).toString(), QLatin1String(time));
+            QCOMPARE(valueAt(flight, QLatin1String(property) + QLatin1String(".timezone")).toString(),
+                QStringLiteral("Europe/Berlin"));
+        }
+        QCOMPARE(valueAt(flight, QStringLiteral("departureAirport.iataCode")).toString(), QStringLiteral("HAM"));
+        QVERIFY(valueAt(flight, QStringLiteral("departureAirport.geo.latitude")).isDouble());
     }
 
     // The command line of extraction in a separate process, with no date and no extractors.

@@ -5,6 +5,7 @@
 #include "engine/extractorengine_p.h"
 #include "engine/extractorrepository.h"
 #include "jsonld/jsonlddocument.h"
+#include "post/extractorpostprocessor.h"
 #include "util/extractorvalidator.h"
 
 #include <QCommandLineParser>
@@ -63,11 +64,15 @@ bool writeResults(const QJsonArray &results, bool indented)
     return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size()) && std::fflush(stdout) == 0;
 }
 
-QJsonArray validated(const QJsonArray &results)
+// Merged, completed and sorted, without the elements too incomplete to show.
+QJsonArray postprocessedAndValidated(const QJsonArray &results, const QDateTime &contextDate)
 {
+    ExtractorPostprocessor postprocessor;
+    postprocessor.setContextDate(contextDate);
+    postprocessor.process(JsonLdDocument::fromJson(results));
     ExtractorValidator validator;
     QVector<QVariant> valid;
-    for (const auto &element : JsonLdDocument::fromJson(results)) {
+    for (const auto &element : postprocessor.result()) {
         if (validator.isValidElement(element)) {
             valid.push_back(element);
         }
@@ -92,7 +97,7 @@ int main(int argc, char **argv)
         QStringLiteral("Names of the only extractors to run where they apply, separated by \";\"."),
         QStringLiteral("names"));
     const QCommandLineOption noValidationOption(QStringLiteral("no-validation"),
-        QStringLiteral("Print the results as found, incomplete ones included."));
+        QStringLiteral("Print the results as found: not merged or completed, incomplete ones included."));
     const QCommandLineOption searchPathOption(QStringLiteral("additional-search-path"),
         QStringLiteral("A further directory of extractor scripts, searched first; may be repeated."), QStringLiteral("path"));
     const QCommandLineOption capabilitiesOption(QStringLiteral("capabilities"),
@@ -173,7 +178,7 @@ int main(int argc, char **argv)
     }
     auto results = engine.extract();
     if (!parser.isSet(noValidationOption)) {
-        results = validated(results);
+        results = postprocessedAndValidated(results, contextDate);
     }
 
     if (!writeResults(results, isatty(STDOUT_FILENO))) {
