@@ -7,6 +7,7 @@
 #include "html/htmldocument.h"
 #include "html/htmlelementutil_p.h"
 #include "jsonld/schemaorg_p.h"
+#include "util/jsonrepair_p.h"
 #include "util/logging_p.h"
 #include "util/textutil_p.h"
 
@@ -102,45 +103,6 @@ void appendDataUrlImage(ExtractorDocumentNode &node, const ExtractorDocumentNode
     node.appendChild(child);
 }
 
-bool isJsonWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// @p data without the commas that only white space separates from a closing brace or bracket,
-// outside strings: hand-written blocks end their last property or element that way, after any
-// kind of value and with any line ends.
-QByteArray withoutTrailingCommas(const QByteArray &data)
-{
-    QByteArray result;
-    result.reserve(data.size());
-    bool inString = false;
-    for (int i = 0; i < data.size(); ++i) {
-        char c = data[i];
-        if (inString) {
-            if (c == '\\' && i + 1 < data.size()) {
-                result += c;
-                c = data[++i];
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == ',') {
-            // Each run of white space is scanned once, by the comma before it.
-            int next = i + 1;
-            while (next < data.size() && isJsonWhiteSpace(data[next])) {
-                ++next;
-            }
-            if (next < data.size() && (data[next] == '}' || data[next] == ']')) {
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
-}
-
 // Parses a JSON-LD block, mending the common faults of hand-written blocks: a trailing comma
 // after the last property or element, objects written back to back, quotes escaped as HTML
 // entities.
@@ -149,7 +111,7 @@ void parseLdJsonTolerant(const QByteArray &data, QJsonArray &result)
     QJsonParseError error;
     auto document = QJsonDocument::fromJson(data, &error);
     if (document.isNull() && !data.isEmpty()) {
-        QByteArray repaired = withoutTrailingCommas(data);
+        QByteArray repaired = JsonRepair::withoutTrailingCommas(data);
         repaired.replace("}{", "},{");
         if (!repaired.startsWith('[') && !repaired.endsWith(']')) {
             repaired = '[' + repaired + ']';
