@@ -3,10 +3,15 @@
 #include "datatypes/reservation.h"
 #include "datatypes/ticket.h"
 #include "datatypes/traintrip.h"
+#include "datatypes/event.h"
 #include "jsonld/jsonlddocument.h"
+#include "util/extractorvalidator.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTimeZone>
+
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -110,5 +115,84 @@ static void readReservations(benchmark::State &state)
     }
 }
 BENCHMARK(readReservations);
+
+// A hotel stay and a concert as booking mails mark them up: clock times without an offset,
+// which read as local times.
+static QVariant lodgingReservation(int i)
+{
+    LodgingBusiness hotel;
+    hotel.setName(QStringLiteral("Hotel %1").arg(i));
+    LodgingReservation reservation;
+    reservation.setReservationNumber(QStringLiteral("H%1").arg(i));
+    reservation.setReservationFor(hotel);
+    reservation.setUnderName(passenger(i));
+    reservation.setCheckinTime(QDateTime({ 2024, 3, 1 + i % 27 }, { 15, 0 }));
+    reservation.setCheckoutTime(QDateTime({ 2024, 3, 2 + i % 27 }, { 11, 0 }));
+    return reservation;
+}
+
+static QVariant eventReservation(int i)
+{
+    Event event;
+    event.setName(QStringLiteral("Concert %1").arg(i));
+    event.setStartDate(QDateTime({ 2024, 4, 1 + i % 30 }, { 20, 0 }));
+    event.setEndDate(QDateTime({ 2024, 4, 1 + i % 30 }, { 22, 30 }));
+    EventReservation reservation;
+    reservation.setReservationNumber(QStringLiteral("E%1").arg(i));
+    reservation.setReservationFor(event);
+    reservation.setUnderName(passenger(i));
+    return reservation;
+}
+
+// 200,000 elements of four kinds: zone-bound, offset and local times. Written once per kind
+// and copied with their own booking codes, which keeps the fixture cheap to build.
+static QJsonArray manyElements()
+{
+    const QJsonArray kinds = JsonLdDocument::toJson(QVector<QVariant> { flightReservation(1), trainReservation(2), lodgingReservation(3), eventReservation(4) });
+    QJsonArray elements;
+    for (int i = 0; i < 200'000; ++i) {
+        QJsonObject element = kinds.at(i % kinds.size()).toObject();
+        element.insert(QLatin1String("reservationNumber"), QStringLiteral("R%1").arg(i));
+        elements.push_back(element);
+    }
+    return elements;
+}
+
+// Reads the elements back and validates each, with the process's TZ set to @p zone, or unset
+// for a null @p zone: desktops usually leave it unset and follow /etc/localtime.
+static void readAndValidate(benchmark::State &state, const char *zone)
+{
+    const QByteArray previous = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    if (zone) {
+        qputenv("TZ", zone);
+    } else {
+        qunsetenv("TZ");
+    }
+    tzset();
+    // Built once for both zone settings.
+    static const QJsonArray array = manyElements();
+    int valid = 0;
+    for (auto _ : state) {
+        ExtractorValidator validator;
+        valid = 0;
+        const QVector<QVariant> values = JsonLdDocument::fromJson(array);
+        for (const auto &value : values) {
+            valid += validator.isValidElement(value);
+        }
+    }
+    if (valid != array.size()) {
+        state.SkipWithError("elements were rejected");
+    }
+    state.SetItemsProcessed(state.iterations() * array.size());
+    if (hadZone) {
+        qputenv("TZ", previous);
+    } else {
+        qunsetenv("TZ");
+    }
+    tzset();
+}
+BENCHMARK_CAPTURE(readAndValidate, zoneUnset, nullptr)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readAndValidate, zoneSet, "Europe/Berlin")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

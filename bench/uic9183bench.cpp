@@ -1,3 +1,6 @@
+#include "fcbrecords.h"
+
+#include "engine/extractorengine.h"
 #include "tickets/uic9183/rct2ticket.h"
 #include "tickets/uic9183/uic9183block.h"
 #include "tickets/uic9183/uic9183head.h"
@@ -12,9 +15,9 @@
 
 using namespace Trivaro;
 
-static QByteArray record(const char *id, const QByteArray &content)
+static QByteArray record(const char *id, const QByteArray &content, const QByteArray &version = "01")
 {
-    return QByteArray(id) + "01" + QByteArray::number(content.size() + 12).rightJustified(4, '0') + content;
+    return QByteArray(id) + version + QByteArray::number(content.size() + 12).rightJustified(4, '0') + content;
 }
 
 static QByteArray field(int row, int column, int width, const QString &text)
@@ -24,8 +27,9 @@ static QByteArray field(int row, int column, int width, const QString &text)
         + QByteArray::number(width).rightJustified(2, '0') + "0" + QByteArray::number(utf8.size()).rightJustified(4, '0') + utf8;
 }
 
-// A reservation ticket as a railway prints it: header, RCT2 layout and a vendor record.
-static QByteArray typicalContainer()
+// A reservation ticket as a railway prints it: header, RCT2 layout, a vendor record and,
+// with @p flex, FCB data.
+static QByteArray typicalContainer(bool flex = false)
 {
     const QByteArray head = QByteArray("1080ABC123-1") + QByteArray(12, '\0') + "2012202309410DEEN";
     const QByteArray fields = field(0, 14, 38, QStringLiteral("FAHRSCHEIN+RESERVIERUNG")) + field(0, 52, 19, QStringLiteral("MUSTERMANN/ERIKA"))
@@ -34,7 +38,16 @@ static QByteArray typicalContainer()
         + field(6, 34, 17, QStringLiteral("MÜNCHEN HBF")) + field(6, 52, 5, QStringLiteral("02.01")) + field(6, 58, 5, QStringLiteral("12:41"))
         + field(6, 66, 5, QStringLiteral("2")) + field(7, 12, 18, QStringLiteral("*****")) + field(7, 34, 17, QStringLiteral("*****"))
         + field(8, 0, 72, QStringLiteral("ZUG 12345 ICE WAGEN 7 PLATZ 45, 46")) + field(12, 0, 72, QStringLiteral("Preis: 49,90 EUR"));
-    const auto payload = record("U_HEAD", head) + record("U_TLAY", "RCT20015" + fields) + record("0080BL", QByteArray(180, 'x'));
+    const auto subBlock = [](const char *id, const QByteArray &content) {
+        return 'S' + QByteArray(id) + QByteArray::number(content.size()).rightJustified(4, '0') + content;
+    };
+    const QByteArray vendorRecord = "101" + QByteArray("0201202423012024ABCDEF1234") + "03" + subBlock("001", "Flexpreis") + subBlock("014", "S2")
+        + subBlock("015", "Berlin Hbf") + subBlock("016", "Muenchen Hbf") + subBlock("023", "MUSTERMANN ERIKA") + subBlock("035", "8011160")
+        + subBlock("036", "8000261");
+    auto payload = record("U_HEAD", head) + record("U_TLAY", "RCT20015" + fields) + record("0080BL", vendorRecord, "03");
+    if (flex) {
+        payload += record("U_FLEX", Bench::reservationRecord(1), "13");
+    }
 
     uLongf size = compressBound(uLong(payload.size()));
     QByteArray stream(int(size), Qt::Uninitialized);
@@ -73,5 +86,65 @@ static void readRct2Layout(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(readRct2Layout);
+
+// Every fact, as the ticket processor reads them for one ticket.
+static void readTicketFacts(benchmark::State &state)
+{
+    Uic9183Parser parser;
+    parser.parse(typicalContainer(true));
+    if (!parser.block(QStringLiteral("U_FLEX")).isValid()) {
+        state.SkipWithError("FCB data not decoded");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parser.pnr());
+        benchmark::DoNotOptimize(parser.name());
+        benchmark::DoNotOptimize(parser.carrierId());
+        benchmark::DoNotOptimize(parser.issuer());
+        benchmark::DoNotOptimize(parser.validFrom());
+        benchmark::DoNotOptimize(parser.validUntil());
+        benchmark::DoNotOptimize(parser.person());
+        benchmark::DoNotOptimize(parser.outboundDepartureStation());
+        benchmark::DoNotOptimize(parser.outboundArrivalStation());
+        benchmark::DoNotOptimize(parser.returnDepartureStation());
+        benchmark::DoNotOptimize(parser.returnArrivalStation());
+        benchmark::DoNotOptimize(parser.seatingType());
+        benchmark::DoNotOptimize(parser.rct2Ticket());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(readTicketFacts);
+
+// Parsing includes the one decode of U_FLEX.
+static void parseContainerWithFcb(benchmark::State &state)
+{
+    const auto data = typicalContainer(true);
+    for (auto _ : state) {
+        Uic9183Parser parser;
+        parser.parse(data);
+        benchmark::DoNotOptimize(parser.isValid());
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+BENCHMARK(parseContainerWithFcb);
+
+// The ticket processor through the engine: the node from the raw bytes, its date, and the
+// reservations of layout and FCB data.
+static void extractTicket(benchmark::State &state)
+{
+    const auto data = typicalContainer(true);
+    ExtractorEngine engine;
+    engine.setData(data);
+    if (engine.extract().isEmpty()) {
+        state.SkipWithError("no reservation extracted");
+        return;
+    }
+    for (auto _ : state) {
+        engine.setData(data);
+        benchmark::DoNotOptimize(engine.extract());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(extractTicket);
 
 BENCHMARK_MAIN();

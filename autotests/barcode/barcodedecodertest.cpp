@@ -87,6 +87,7 @@ private Q_SLOTS:
         QTest::newRow("rgba8888") << QImage::Format_RGBA8888;
         QTest::newRow("premultiplied") << QImage::Format_ARGB32_Premultiplied;
         QTest::newRow("mono") << QImage::Format_Mono;
+        QTest::newRow("mono lsb") << QImage::Format_MonoLSB;
         QTest::newRow("indexed") << QImage::Format_Indexed8;
         QTest::newRow("rgb16") << QImage::Format_RGB16;
         QTest::newRow("bgr888") << QImage::Format_BGR888;
@@ -100,6 +101,33 @@ private Q_SLOTS:
         QVERIFY(grey.width() % 4 != 0);
         const auto image = grey.convertToFormat(format);
         QCOMPARE(image.format(), format);
+        BarcodeDecoder decoder;
+        QCOMPARE(decoder.decodeString(image, BarcodeDecoder::QRCode), text);
+    }
+
+    // Indexed pixels are read through their colour table, whatever order it has.
+    void testColourTables_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("mono") << QImage::Format_Mono;
+        QTest::newRow("mono lsb") << QImage::Format_MonoLSB;
+        QTest::newRow("indexed") << QImage::Format_Indexed8;
+    }
+    void testColourTables()
+    {
+        QFETCH(QImage::Format, format);
+        const auto text = QStringLiteral("colour table");
+        QImage image = BarcodeWriter::toImage(BarcodeWriter::textModules(BarcodeDecoder::QRCode, text), 3, 4).convertToFormat(format);
+        // The same picture with the entries swapped: dark red at index 0, pale yellow at the last.
+        QVector<QRgb> table(image.colorCount());
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qGray(image.pixel(x, y)) < 128 ? 0 : uint(table.size() - 1));
+            }
+        }
+        table.fill(qRgb(0xff, 0xf0, 0xc0));
+        table[0] = qRgb(0x60, 0, 0);
+        image.setColorTable(table);
         BarcodeDecoder decoder;
         QCOMPARE(decoder.decodeString(image, BarcodeDecoder::QRCode), text);
     }

@@ -221,7 +221,12 @@ private Q_SLOTS:
                                     << QStringLiteral("image/gif");
         QTest::newRow("by name of a path") << binary << QStringLiteral("/nonexistent/dir/picture.gif")
                                            << QStringLiteral("image/gif");
-        QTest::newRow("registered nowhere") << binary << QStringLiteral("archive.7z") << QString();
+        // A name says nothing when no processor reads the data as what it names: the content
+        // decides, as for the same bytes without a name.
+        QTest::newRow("name registered nowhere") << binary << QStringLiteral("archive.7z") << QStringLiteral("application/octet-stream");
+        QTest::newRow("rejected under its name") << QByteArray("\x01\x02\x00reject:gif", 13) << QStringLiteral("picture.gif")
+                                                 << QStringLiteral("application/octet-stream");
+        QTest::newRow("registered nowhere") << QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8) << QStringLiteral("archive.gz") << QString();
     }
     void testGuess()
     {
@@ -234,12 +239,17 @@ private Q_SLOTS:
 
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));
         if (mimeType.isEmpty()) {
-            QTest::ignoreMessage(QtDebugMsg, "No document processor found for mimetype \"application/x-7z-compressed\"");
+            QTest::ignoreMessage(QtDebugMsg, "No document processor found for mimetype \"application/gzip\"");
         }
         const auto node = m_factory.createNode(data, fileName);
         QLoggingCategory::setFilterRules(QString());
         QCOMPARE(node.mimeType(), mimeType);
-        QCOMPARE(node.content().toString(), mimeType.isEmpty() ? QString() : QStringLiteral("gif"));
+        if (mimeType == QLatin1String("image/gif")) {
+            QCOMPARE(node.content().toString(), QStringLiteral("gif"));
+        } else {
+            QCOMPARE(node.content().toByteArray(), mimeType.isEmpty() ? QByteArray() : data);
+        }
+        QCOMPARE(node.isNull(), mimeType.isEmpty());
     }
 
     void testGuessNeverOpensFile()

@@ -3,6 +3,7 @@
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractordocumentprocessor.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorregistrar_p.h"
 #include "engine/extractorrepository.h"
 #include "engine/processorregistrar_p.h"
@@ -180,6 +181,24 @@ private Q_SLOTS:
         plain.setData("7root|8repo|8other");
         QCOMPARE(names(plain.extract()), (QStringList { "from the repository", "other", "root" }));
         QCOMPARE(fromRepository->visited, QStringList { "8repo" });
+    }
+
+    // A restriction to named extractors holds for the document itself; what is found inside it
+    // runs every extractor that applies.
+    void testRestrictedRepositoryExtractors_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("results");
+        QTest::newRow("inside the document") << QByteArray("7root|8repo|8other") << QStringList { "from the repository", "other", "root" };
+        QTest::newRow("the document itself") << QByteArray("8repository") << QStringList { "repository" };
+    }
+    void testRestrictedRepositoryExtractors()
+    {
+        QFETCH(QByteArray, data);
+        ExtractorEngine engine;
+        Internal::restrictRepositoryExtractors(engine, {});
+        engine.setData(data);
+        QTEST(names(engine.extract()), "results");
     }
 
     void testModifiedTime()

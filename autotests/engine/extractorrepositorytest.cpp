@@ -149,9 +149,11 @@ private Q_SLOTS:
     void testNames()
     {
         // Sorted by name; the compiled-in extractor keeps its name from the script's. The
-        // library's own compiled-in extractors come along.
-        const QStringList expected = { QStringLiteral("<Compiled In>"), QStringLiteral("<Generic PDF Boarding Pass>"), QStringLiteral("any"), QStringLiteral("binary"),
-            QStringLiteral("both"), QStringLiteral("dotted"), QStringLiteral("nested"), QStringLiteral("one"),
+        // library's own compiled-in extractors and built-in scripts come along.
+        const QStringList expected = { QStringLiteral("<ActivityPub>"), QStringLiteral("<Compiled In>"),
+            QStringLiteral("<Generic PDF Boarding Pass>"), QStringLiteral("any"), QStringLiteral("binary"),
+            QStringLiteral("both"), QStringLiteral("dotted"), QStringLiteral("era-elb"), QStringLiteral("era-ssb"),
+            QStringLiteral("nested"), QStringLiteral("one"),
             QStringLiteral("single"), QStringLiteral("two:0"), QStringLiteral("two:1") };
         QCOMPARE(names(), expected);
         QVERIFY(!dynamic_cast<const ScriptExtractor *>(ExtractorRepository().extractorByName(u"<Compiled In>")));

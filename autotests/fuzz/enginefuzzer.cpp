@@ -11,6 +11,7 @@
 
 #include "engine/extractorengine.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cstdint>
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     Fuzz::quietSetup();
     Fuzz::useFuzzScripts();
     Fuzz::useSystemMimeDatabase();
+    // Inputs that extractor scripts handle run them, and the script engine needs an application.
+    static int argc = 1;
+    static char name[] = "enginefuzzer";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication application(argc, argv);
     static Test::TestResourceBundle certificates;
     Test::IdentityPki::addCaCertificates(certificates);
     certificates.registerBundle();

@@ -1,8 +1,10 @@
-// UIC 918.3 containers: the header, every record, and the typed view of each record with all
-// its getters, so that the fields decoded on access are read too. An input that does not start
+// UIC 918.3 containers: the header, every record, the typed view of each record with all its
+// getters, so that the fields decoded on access are read too, and the ticket facts the parser
+// derives from them, with the typed views scripts reach through block(). An input that does not start
 // like a container is taken as the inflated payload and wrapped into one, so that mutations
 // reach the records instead of breaking the zlib stream.
 #include "fuzzsetup.h"
+#include "reflectionwalk.h"
 
 #include "tickets/era/fcb/fcbticket.h"
 #include "tickets/uic9183/rct2ticket.h"
@@ -20,6 +22,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <limits>
 
 using namespace Trivaro;
 
@@ -125,6 +128,21 @@ void readRecord(const Uic9183Block &block)
     }
 }
 
+void readTicketFacts(const Uic9183Parser &parser)
+{
+    Fuzz::readProperties(parser);
+    (void)parser.ticketLayout().isValid();
+    (void)parser.rct2Ticket().isValid();
+
+    Fuzz::ReflectionWalk walk;
+    walk.dateTimes = {QDateTime({2024, 3, 1}, {12, 0}), QDateTime()};
+    walk.integers = {0, 1, 2, -1, 80, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    walk.walk(QVariant::fromValue(parser));
+    for (const char *name : {"U_HEAD", "U_TLAY", "U_FLEX", "0080BL", "0080VU", "1154UT", "118199", "U_HEA", "U_HEADX"}) {
+        walk.walk(parser.block(QString::fromLatin1(name)));
+    }
+}
+
 QByteArray containerAround(const QByteArray &payload)
 {
     // qCompress prefixes the zlib stream (header 78 9C at level 6) with a four-byte size.
@@ -159,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         readRecord(block);
     }
     (void)parser.findBlock("118199").contentText();
+    readTicketFacts(parser);
     return 0;
 }

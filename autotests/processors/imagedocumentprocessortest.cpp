@@ -5,9 +5,11 @@
 #include "engine/extractorengine.h"
 #include "processors/imagedocumentprocessor_p.h"
 #include "support/barcodewriter.h"
+#include "support/jsonfixture.h"
 #include "support/messagecapture.h"
 #include "support/mimedatabase.h"
 #include "support/pngwriter.h"
+#include "support/uic9183builder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,15 +26,6 @@ using namespace Trivaro::Test;
 Q_DECLARE_METATYPE(Trivaro::ExtractorEngine::Hints)
 
 namespace {
-
-QByteArray toPng(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
 
 // A PNG file that declares an 8-bit grey image of the given size and holds the pixels of one row at most.
 QByteArray pngWithoutPixels(quint32 width, quint32 height)
@@ -138,7 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, mimeType);
         const auto image = BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello"));
-        const auto node = m_factory.createNode(toPng(image), {}, mimeType);
+        const auto node = m_factory.createNode(PngWriter::fromImage(image), {}, mimeType);
         QVERIFY(!node.isNull());
         QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
         QCOMPARE(node.content().value<QImage>().size(), image.size());
@@ -148,7 +141,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("refusedBySize");
-        const auto png = toPng(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello")));
+        const auto png = PngWriter::fromImage(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello")));
         QTest::newRow("not an image") << QByteArray("no image at all") << true;
         QTest::newRow("truncated PNG") << png.left(png.size() / 2) << false;
         QTest::newRow("corrupt pixel data") << png.left(png.size() / 2) + QByteArray(png.size() - png.size() / 2, '\x55') << false;
@@ -207,6 +200,9 @@ private Q_SLOTS:
         const QByteArray binaryTicket("TKT\x00\x01\x02\xfe\xff", 9);
         QTest::newRow("recognised binary payload") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, binaryTicket)
             << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(binaryTicket);
+        const auto uicTicket = Uic9183Builder::container(Uic9183Builder::head("1080", "ABC123", QDateTime({2024, 1, 2}, {8, 15})));
+        QTest::newRow("UIC 918.3 container") << BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, uicTicket)
+                                             << "internal/qimage[application/octet-stream[internal/uic9183]]" << QVariant(uicTicket);
         // Plain ASCII can be used as bytes, so it is offered as bytes first.
         QTest::newRow("recognised ASCII payload") << BarcodeWriter::textImage(BarcodeDecoder::Aztec, QStringLiteral("TKT M1DOE/JOHN"))
             << "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]" << QVariant(QByteArray("TKT M1DOE/JOHN"));
@@ -248,9 +244,9 @@ private Q_SLOTS:
         const QString found = "internal/qimage[application/octet-stream[" + testTicketMimeType() + "]]";
         const ExtractorEngine::Hints thorough(ExtractorEngine::ThoroughImageScan);
         QTest::newRow("square") << code << ExtractorEngine::Hints() << found;
-        // 10:1 fits no kind of code by shape, unless every kind is tried.
+        // An image that is the document itself is scanned whole, whatever its shape.
         const auto wide = onCanvas(code, QSize(code.width() * 10, code.height()));
-        QTest::newRow("extreme aspect ratio") << wide << ExtractorEngine::Hints() << QStringLiteral("internal/qimage");
+        QTest::newRow("extreme aspect ratio") << wide << ExtractorEngine::Hints() << found;
         QTest::newRow("extreme aspect ratio, thorough") << wide << thorough << found;
         QTest::newRow("too small, thorough") << code.scaled(20, 20) << thorough << QStringLiteral("internal/qimage");
     }
@@ -261,9 +257,27 @@ private Q_SLOTS:
         QFETCH(ExtractorEngine::Hints, hints);
         ExtractorEngine engine;
         engine.setHints(hints);
-        engine.setData(toPng(image));
+        engine.setData(PngWriter::fromImage(image));
         engine.extract();
         QTEST(nodeTree(engine.rootDocumentNode()), "tree");
+    }
+
+    // Inside a document, 10:1 fits no kind of code by shape, unless every kind is tried.
+    void testShapeOfImagesInDocuments_data()
+    {
+        QTest::addColumn<bool>("thoroughImageScan");
+        QTest::addColumn<int>("children");
+        QTest::newRow("default") << false << 0;
+        QTest::newRow("thorough") << true << 1;
+    }
+    void testShapeOfImagesInDocuments()
+    {
+        QFETCH(bool, thoroughImageScan);
+        BarcodeDecoder decoder;
+        const auto code = BarcodeWriter::binaryImage(BarcodeDecoder::QRCode, QByteArray("TKT\x00\x01\x02", 6));
+        auto node = imageNode(onCanvas(code, QSize(code.width() * 10, code.height())));
+        ImageDocumentProcessor::expandWith(node, {&decoder, &m_factory, thoroughImageScan});
+        QTEST(node.childNodes().size(), "children");
     }
 
     void testRealTickets_data()
@@ -271,10 +285,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("thoroughImageScan");
         QTest::newRow("918-9 Schleswig-Holstein") << QStringLiteral("Muster 918-9 Länderticket Schleswig-Holstein") << false;
-        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
+        // A portrait photo: found because the image is the document itself.
+        QTest::newRow("918-3 City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << false;
+        QTest::newRow("918-3 City-Mobil, thorough") << QStringLiteral("Muster 918-3 City-Mobil Ticket") << true;
     }
     // Photographed codes, from the file's data with its type guessed by name and content; the
-    // raw payload sits right below the image, or in a wrapper above the ticket node.
+    // raw payload sits in a wrapper above the ticket node, which gives what the bytes give.
     void testRealTickets()
     {
         QFETCH(QString, name);
@@ -288,11 +304,16 @@ private Q_SLOTS:
         ExtractorEngine engine;
         engine.setHints(thoroughImageScan ? ExtractorEngine::ThoroughImageScan : ExtractorEngine::Hints());
         engine.setData(jpeg.readAll(), QFileInfo(jpeg).fileName());
-        engine.extract();
+        const auto results = engine.extract();
         const auto node = engine.rootDocumentNode();
-        QCOMPARE(node.mimeType(), QStringLiteral("internal/qimage"));
-        QCOMPARE(node.childNodes().size(), 1);
-        QCOMPARE(node.childNodes().at(0).content(), QVariant(raw.readAll()));
+        QCOMPARE(nodeTree(node), QStringLiteral("internal/qimage[application/octet-stream[internal/uic9183]]"));
+        const auto bytes = raw.readAll();
+        QCOMPARE(node.childNodes().at(0).content(), QVariant(bytes));
+
+        ExtractorEngine fromBytes;
+        fromBytes.setData(bytes);
+        QCOMPARE(compactJson(results), compactJson(fromBytes.extract()));
+        QCOMPARE(results.size(), 1);
     }
 
     // Children mean that the image was scanned, and found something, already.

@@ -157,11 +157,13 @@ private Q_SLOTS:
                              << QStringList{QStringLiteral("Ticket")};
         QTest::newRow("SSB v3") << SsbV3Builder(1).type1Journey().data() << QStringLiteral("internal/era-ssb") << qMetaTypeId<SSBv3Ticket>()
                                 << QStringList{QStringLiteral("TrainReservation")};
+        // Versions 1 and 2 and ELB by the built-in scripts, one reservation per ELB segment.
         QTest::newRow("SSB v2") << PositionalBitWriter::ssbTicket(2).data() << QStringLiteral("internal/era-ssb") << qMetaTypeId<SSBv2Ticket>()
-                                << QStringList();
+                                << QStringList{QStringLiteral("TrainReservation")};
         QTest::newRow("SSB v1") << PositionalBitWriter::ssbTicket(1).data() << QStringLiteral("internal/era-ssb") << qMetaTypeId<SSBv1Ticket>()
-                                << QStringList();
-        QTest::newRow("ELB") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb") << qMetaTypeId<ELBTicket>() << QStringList();
+                                << QStringList{QStringLiteral("TrainReservation")};
+        QTest::newRow("ELB") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb") << qMetaTypeId<ELBTicket>()
+                             << QStringList{QStringLiteral("TrainReservation"), QStringLiteral("TrainReservation")};
         QTest::newRow("BCBP, one leg") << QByteArray(BcbpSamples::oneLeg) << QStringLiteral("internal/iata-bcbp") << qMetaTypeId<IataBcbp>()
                                        << QStringList{QStringLiteral("FlightReservation")};
         QTest::newRow("BCBP, two legs") << QByteArray(BcbpSamples::twoLegs) << QStringLiteral("internal/iata-bcbp") << qMetaTypeId<IataBcbp>()
@@ -461,7 +463,8 @@ private Q_SLOTS:
                              << QStringLiteral("internal/vdv") << QString();
         QTest::newRow("SSB") << QStringLiteral("ssb-v3-type1.bin") << SsbV3Builder(1).type1Journey().type1Stations(8000105, 8000261).data()
                              << QStringLiteral("internal/era-ssb") << QString();
-        QTest::newRow("ELB") << QStringLiteral("elb-two-segments.txt") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb") << QString();
+        QTest::newRow("ELB") << QStringLiteral("elb-two-segments.txt") << ElbSamples::elbTicket(true) << QStringLiteral("internal/era-elb")
+                             << QStringLiteral("era-elb");
         QTest::newRow("BCBP") << QStringLiteral("bcbp-two-legs.txt") << QByteArray(BcbpSamples::twoLegs) << QStringLiteral("internal/iata-bcbp") << QString();
         QTest::newRow("boarding-pass PDF") << QStringLiteral("boarding-pass.pdf") << boardingPassPdf() << QStringLiteral("application/pdf")
                                            << QStringLiteral("<Generic PDF Boarding Pass>");

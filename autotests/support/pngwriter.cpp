@@ -1,5 +1,7 @@
 #include "pngwriter.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -31,6 +33,15 @@ QByteArray png(quint32 width, quint32 height, quint8 bitDepth, quint8 colourType
     compressed.truncate(int(compressedSize));
 
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
+}
+
+QByteArray fromImage(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
 }
 
 }

@@ -36,6 +36,48 @@ QByteArray Uic9183Builder::head(const QByteArray &issuerCode, const QByteArray &
     return record("U_HEAD", 1, headContent(issuerCode, ticketKey, issuingDateTime));
 }
 
+QByteArray Uic9183Builder::vendor0080BLSubBlocks(const SubBlocks &blocks)
+{
+    QByteArray out;
+    for (const auto &[id, content] : blocks) {
+        out += 'S' + id + digits(content.size(), 4) + content;
+    }
+    return out;
+}
+
+QByteArray Uic9183Builder::vendor0080BLOrderBlock(int version, const QByteArray &from, const QByteArray &to, const QByteArray &serial)
+{
+    return version == 2 ? QByteArray(22, '-') + from + to + serial : from + to + serial;
+}
+
+QByteArray Uic9183Builder::vendor0080BLContent(const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
+{
+    QByteArray content = "10" + QByteArray::number(orderBlocks.size());
+    for (const auto &block : orderBlocks) {
+        content += block;
+    }
+    return content + "03" + subBlocks;
+}
+
+QByteArray Uic9183Builder::vendor0080BL(int version, const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
+{
+    return record("0080BL", version, vendor0080BLContent(orderBlocks, subBlocks));
+}
+
+QByteArray Uic9183Builder::vendor1154UTSubBlocks(const SubBlocks &blocks)
+{
+    QByteArray out;
+    for (const auto &[id, content] : blocks) {
+        out += id + digits(content.size(), 3) + content;
+    }
+    return out;
+}
+
+QByteArray Uic9183Builder::vendor1154UT(const SubBlocks &blocks)
+{
+    return record("1154UT", 1, vendor1154UTSubBlocks(blocks));
+}
+
 QByteArray Uic9183Builder::compress(const QByteArray &payload, int level)
 {
     uLongf size = compressBound(uLong(payload.size()));
@@ -86,6 +128,49 @@ QByteArray Uic9183LayoutBuilder::content() const
 QByteArray Uic9183LayoutBuilder::record(int version) const
 {
     return Uic9183Builder::record("U_TLAY", version, content());
+}
+
+QByteArray Rct2Layout::record() const
+{
+    Uic9183LayoutBuilder builder;
+    const auto add = [&builder](int row, int column, int width, const QString &text) {
+        if (!text.isEmpty()) {
+            builder.addField(row, column, 1, width, text);
+        }
+    };
+    add(0, 18, 33, title);
+    add(0, 52, 19, passenger);
+    add(3, 1, 48, validity);
+    add(6, 1, 5, departureDate);
+    add(6, 7, 5, departureTime);
+    add(6, 13, 17, from);
+    add(6, 34, 17, to);
+    add(6, 52, 5, arrivalDate);
+    add(6, 58, 5, arrivalTime);
+    add(6, 66, 5, travelClass);
+    add(7, 1, 5, returnDepartureDate);
+    add(7, 7, 5, returnDepartureTime);
+    add(7, 13, 17, returnFrom);
+    add(7, 34, 17, returnTo);
+    add(7, 52, 5, returnArrivalDate);
+    add(7, 58, 5, returnArrivalTime);
+    add(8, 0, 72, reservation);
+    return builder.record();
+}
+
+Rct2Layout Rct2Layout::journey(const QString &title)
+{
+    Rct2Layout layout;
+    layout.title = title;
+    layout.validity = QStringLiteral("VOM 24.12.23 BIS 23.01.24");
+    layout.departureDate = QStringLiteral("02.01");
+    layout.departureTime = QStringLiteral("08:15");
+    layout.from = QStringLiteral("BERLIN HBF");
+    layout.to = QStringLiteral("MUENCHEN HBF");
+    layout.arrivalDate = QStringLiteral("02.01");
+    layout.arrivalTime = QStringLiteral("12:41");
+    layout.travelClass = QStringLiteral("2");
+    return layout;
 }
 
 }

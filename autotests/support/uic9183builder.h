@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 namespace Trivaro::Test {
 
@@ -22,6 +24,21 @@ QByteArray head(const QByteArray &issuerCode, const QByteArray &ticketKey, const
 
 /// zlib stream at @p level: 6 gives the header 0x78 0x9C, 9 gives 0x78 0xDA, 1 gives 0x78 0x01.
 QByteArray compress(const QByteArray &payload, int level = 6);
+
+/// Tagged text blocks of the vendor records, as (id, content) pairs in record order.
+using SubBlocks = QVector<QPair<QByteArray, QByteArray>>;
+
+/// 0080BL S-blocks: 'S', the three-character id, four size digits, the content.
+QByteArray vendor0080BLSubBlocks(const SubBlocks &blocks);
+/// A 0080BL order block of record @p version (2 or 3): validity as "ddMMyyyy" and a serial number.
+QByteArray vendor0080BLOrderBlock(int version, const QByteArray &from, const QByteArray &to, const QByteArray &serial);
+/// 0080BL content: two unread bytes, the order-block count, the order blocks, two unread bytes, the S-blocks.
+QByteArray vendor0080BLContent(const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks);
+QByteArray vendor0080BL(int version, const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks);
+/// 1154UT sub-blocks: the two-character id, three size digits, the content.
+QByteArray vendor1154UTSubBlocks(const SubBlocks &blocks);
+/// A 1154UT record (version 1).
+QByteArray vendor1154UT(const SubBlocks &blocks);
 
 struct ContainerOptions {
     QByteArray messageType = "#UT";
@@ -60,6 +77,35 @@ private:
     QByteArray m_type;
     QByteArray m_fields;
     int m_fieldCount = 0;
+};
+
+/// An RCT2 layout with the cells a railway prints them in; empty texts leave their cell out.
+struct Rct2Layout {
+    QString title = QStringLiteral("FAHRKARTE");
+    QString passenger;
+    QString validity;
+    QString departureDate;
+    QString departureTime;
+    QString from;
+    QString to;
+    QString arrivalDate;
+    QString arrivalTime;
+    QString travelClass;
+    QString returnDepartureDate;
+    QString returnDepartureTime;
+    QString returnFrom;
+    QString returnTo;
+    QString returnArrivalDate;
+    QString returnArrivalTime;
+    /// Train, coach and seats: "ZUG 12345 ICE WAGEN 7 PLATZ 45, 46".
+    QString reservation;
+
+    /// A U_TLAY record of the layout.
+    QByteArray record() const;
+
+    /// A journey from BERLIN HBF (2 January 08:15) to MUENCHEN HBF (12:41) in second class,
+    /// valid "VOM 24.12.23 BIS 23.01.24", on a ticket titled @p title.
+    static Rct2Layout journey(const QString &title = QStringLiteral("FAHRKARTE"));
 };
 
 }

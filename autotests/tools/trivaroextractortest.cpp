@@ -1,8 +1,12 @@
+#include "engine/extractorcapabilities.h"
 #include "support/barcodewriter.h"
 #include "support/bcbpbuilder.h"
 #include "support/jsonfixture.h"
+#include "support/mimedatabase.h"
 #include "support/pdfwriter.h"
+#include "support/pngwriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -49,6 +53,57 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ticketSamplesDir()
+{
+    return QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-samples");
+}
+
+// The host's MIME database for the program, which guesses the type of data that no processor
+// claims, such as images: the tests otherwise run without one.
+QProcessEnvironment environmentWithMimeDatabase()
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), Test::systemMimeDataDirectory());
+    return environment;
+}
+
+QByteArray pdfWithImage(const QImage &image)
+{
+    Test::PdfWriter writer;
+    Test::PdfWriter::Page page;
+    page.images[QByteArrayLiteral("Code")] = writer.addImage(Test::PdfWriter::greyImage(image));
+    page.content = "q 200 0 0 200 50 400 cm /Code Do Q\n";
+    writer.addPage(page);
+    return writer.toByteArray();
+}
+
+// What a ticket comes out as: the kind, the booking reference or ticket number, and validity:
+// a reservation's journey day and stations, a ticket's period.
+QString ticketSummary(const QJsonObject &result)
+{
+    if (result.value(QLatin1String("@type")).toString() == QLatin1String("Ticket")) {
+        return QStringList{QStringLiteral("Ticket"), result.value(QLatin1String("ticketNumber")).toString(),
+                           result.value(QLatin1String("validFrom")).toString().left(10)}
+            .join(QLatin1Char(' '));
+    }
+    const auto trip = result.value(QLatin1String("reservationFor")).toObject();
+    const auto station = [&trip](const char *key) {
+        return trip.value(QLatin1String(key)).toObject().value(QLatin1String("name")).toString();
+    };
+    return QStringList{result.value(QLatin1String("@type")).toString(), result.value(QLatin1String("reservationNumber")).toString(),
+                       trip.value(QLatin1String("departureDay")).toString(), station("departureStation"), station("arrivalStation")}
+        .join(QLatin1Char(' '));
+}
+
+QStringList ticketSummaries(const QByteArray &output)
+{
+    QStringList summaries;
+    for (const auto &value : QJsonDocument::fromJson(output).array()) {
+        summaries.push_back(ticketSummary(value.toObject()));
+    }
+    return summaries;
 }
 
 QStringList reservationNumbers(const QByteArray &output)
@@ -233,6 +288,44 @@ private Q_SLOTS:
         }
     }
 
+    // The context date also places the day of flight of a boarding pass that post-processing
+    // decodes; the second copy of the booking is merged into the first.
+    void testPostprocessingContextDate_data()
+    {
+        QTest::addColumn<QString>("contextDate");
+        QTest::addColumn<QString>("departureDay");
+        QTest::newRow("leap year") << QStringLiteral("2024-03-01T12:00:00") << QStringLiteral("2024-03-15");
+        QTest::newRow("other year") << QStringLiteral("2023-03-01T12:00:00") << QStringLiteral("2023-03-16");
+    }
+    void testPostprocessingContextDate()
+    {
+        QFETCH(QString, contextDate);
+        Test::BcbpLeg leg;
+        leg.from = "HAM";
+        leg.to = "MUC";
+        leg.dayOfFlight = 75;
+        QJsonObject pass { { QStringLiteral("@type"), QStringLiteral("Ticket") },
+            { QStringLiteral("ticketToken"),
+                QLatin1String("aztecCode:") + QString::fromLatin1(Test::bcbpPass("HOLM/JAN", { leg })) } };
+        const QJsonObject reservation { { QStringLiteral("@context"), QStringLiteral("http://schema.org") },
+            { QStringLiteral("@type"), QStringLiteral("FlightReservation") }, { QStringLiteral("reservedTicket"), pass } };
+        const auto input = QJsonDocument(QJsonArray { reservation, reservation }).toJson();
+
+        const auto run = runExtractor({ QStringLiteral("--context-date"), contextDate }, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        const auto results = QJsonDocument::fromJson(run.output).array();
+        QCOMPARE(results.size(), 1);
+        QTEST(valueAt(results.at(0).toObject(), QStringLiteral("reservationFor.departureDay")).toString(), "departureDay");
+        QCOMPARE(valueAt(results.at(0).toObject(), QStringLiteral("reservationFor.departureAirport.iataCode")).toString(),
+            QStringLiteral("HAM"));
+        // Without validation, the engine's results are printed as they are.
+        const auto raw
+            = runExtractor({ QStringLiteral("--context-date"), contextDate, QStringLiteral("--no-validation") }, input);
+        QCOMPARE(QJsonDocument::fromJson(raw.output).array().size(), 2);
+        QVERIFY(!QJsonDocument::fromJson(raw.output).array().at(0).toObject().contains(QLatin1String("reservationFor")));
+    }
+
     // The reservation attached to an e-mail, dated by the e-mail.
     void testEmail_data()
     {
@@ -254,7 +347,8 @@ private Q_SLOTS:
             QStringLiteral("123"));
     }
 
-    // Booking e-mails in the usual markup style: a hotel as JSON-LD, flights as microdata.
+    // Booking e-mails in the usual markup style: a hotel as JSON-LD, flights as microdata. They
+    // come out post-processed: in time order, airports completed, times in the zone of their place.
     void testHtmlEmail_data()
     {
         QTest::addColumn<QString>("eml");
@@ -264,8 +358,8 @@ private Q_SLOTS:
                                                  QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
         QTest::newRow("README sample, with a logo by Content-ID")
             << QStringLiteral(TRIVARO_TEST_DATA_DIR "/../../examples/booking-mail.eml")
-            << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"), QStringLiteral("FlightReservation QX7ZPB 4716"),
-                   QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof") };
+            << QStringList { QStringLiteral("FlightReservation QX7ZPB 4711"),
+                   QStringLiteral("LodgingReservation H-4471 Hotel Lindenhof"), QStringLiteral("FlightReservation QX7ZPB 4716") };
     }
     void testHtmlEmail()
     {
@@ -283,8 +377,15 @@ private Q_SLOTS:
             reservations.push_back(reservation.value(QLatin1String("@type")).toString() + QLatin1Char(' ')
                 + reservation.value(QLatin1String("reservationNumber")).toString() + QLatin1Char(' ') + detail);
             QCOMPARE(reservation.value(QLatin1String("modifiedTime")).toString(), QStringLiteral("2027-02-15T10:12:00+01:00"));
+            const bool isFlight = reservation.value(QLatin1String("@type")) == QLatin1String("FlightReservation");
+            const QString start = isFlight ? QStringLiteral("reservationFor.departureTime") : QStringLiteral("checkinTime");
+            QCOMPARE(valueAt(reservation, start + QLatin1String(".timezone")).toString(), QStringLiteral("Europe/Berlin"));
+            if (isFlight) {
+                QVERIFY(valueAt(reservation, QStringLiteral("reservationFor.departureAirport.geo.latitude")).isDouble());
+                QCOMPARE(valueAt(reservation, QStringLiteral("reservationFor.arrivalAirport.address.addressCountry")).toString(),
+                    QStringLiteral("DE"));
+            }
         }
-        reservations.sort();
         QTEST(reservations, "reservations");
     }
 
@@ -421,9 +522,19 @@ private Q_SLOTS:
         QCOMPARE(flight.value(QLatin1String("departureAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Hamburg"));
         QCOMPARE(flight.value(QLatin1String("arrivalAirport")).toObject().value(QLatin1String("name")).toString(), QStringLiteral("Munich"));
         QCOMPARE(flight.value(QLatin1String("departureTerminal")).toString(), QStringLiteral("2"));
-        QCOMPARE(flight.value(QLatin1String("boardingTime")).toString(), QStringLiteral("2024-03-15T09:30:00"));
-        QCOMPARE(flight.value(QLatin1String("departureTime")).toString(), QStringLiteral("2024-03-15T10:00:00"));
-        QCOMPARE(flight.value(QLatin1String("arrivalTime")).toString(), QStringLiteral("2024-03-15T11:45:00"));
+        // Post-processing puts the times into the airports' zone.
+        const std::pair<const char *, const char *> times[] = {
+            { "boardingTime", "2024-03-15T09:30:00+01:00" },
+            { "departureTime", "2024-03-15T10:00:00+01:00" },
+            { "arrivalTime", "2024-03-15T11:45:00+01:00" },
+        };
+        for (const auto &[property, time] : times) {
+            QCOMPARE(valueAt(flight, QLatin1String(property) + QLatin1String(".@value")).toString(), QLatin1String(time));
+            QCOMPARE(valueAt(flight, QLatin1String(property) + QLatin1String(".timezone")).toString(),
+                QStringLiteral("Europe/Berlin"));
+        }
+        QCOMPARE(valueAt(flight, QStringLiteral("departureAirport.iataCode")).toString(), QStringLiteral("HAM"));
+        QVERIFY(valueAt(flight, QStringLiteral("departureAirport.geo.latitude")).isDouble());
     }
 
     // The command line of extraction in a separate process, with no date and no extractors.
@@ -451,6 +562,64 @@ private Q_SLOTS:
         QCOMPARE(reservationNumbers(named.output), QStringList { QStringLiteral("COMPLETE") });
         QCOMPARE(runExtractor({ QStringLiteral("--extractors"), QStringLiteral("mine") }, input).errors,
             QByteArray("trivaro-extractor: unknown extractor \"mine\" ignored\n"));
+    }
+
+    // Named extractors run where their filters match, and no others.
+    void testExtractorsOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("reservations");
+        const QString first = QStringLiteral("FIRST");
+        const QString second = QStringLiteral("SECOND");
+        QTest::newRow("every extractor") << QStringList() << QStringList { first, second };
+        QTest::newRow("one named") << QStringList { QStringLiteral("--extractors"), QStringLiteral("first") } << QStringList { first };
+        QTest::newRow("named, not matching") << QStringList { QStringLiteral("--extractors"), QStringLiteral("unmatched;second") }
+                                             << QStringList { second };
+        QTest::newRow("none named") << QStringList { QStringLiteral("--extractors"), QString() } << QStringList();
+    }
+    void testExtractorsOption()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir extractors;
+        QVERIFY(extractors.isValid());
+        const auto write = [&extractors](const char *name, const QByteArray &content) {
+            QFile file(extractors.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QFile::WriteOnly));
+            file.write(content);
+        };
+        write("found.js", "function found() { return { '@type': 'TrainReservation', 'reservationNumber': 'FIRST' }; }\n"
+                          "function second() { return { '@type': 'TrainReservation', 'reservationNumber': 'SECOND' }; }\n");
+        const auto definition = [](const char *match, const char *function) {
+            return Test::compactJson(Test::json((QByteArray("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain', 'match': '") + match
+                + "'}], 'script': 'found.js', 'function': '" + function + "'}").constData()));
+        };
+        write("first.json", definition("booking", "found"));
+        write("second.json", definition("Hbf", "second"));
+        write("unmatched.json", definition("never", "found"));
+
+        const auto run = runExtractor(arguments + QStringList { QStringLiteral("--no-validation"), QStringLiteral("--additional-search-path"),
+                                          extractors.path(), dataFile("booking.txt") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QTEST(reservationNumbers(run.output), "reservations");
+    }
+
+    void testCapabilities()
+    {
+        const auto run = runExtractor({ QStringLiteral("--capabilities") });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.output), ExtractorCapabilities::capabilitiesString());
+
+        // The extractors of the additional search paths count too.
+        QTemporaryDir extractors;
+        QFile metadata(extractors.filePath(QStringLiteral("mine.json")));
+        QVERIFY(metadata.open(QFile::WriteOnly));
+        metadata.write(Test::compactJson(Test::json("{'mimeType': 'text/plain', 'filter': [{'mimeType': 'text/plain'}]}")));
+        metadata.close();
+        const auto count = [](const QByteArray &output) { return output.mid(output.lastIndexOf("Extractors")).split(':').value(1).trimmed().toInt(); };
+        const auto extended = runExtractor({ QStringLiteral("--capabilities"), QStringLiteral("--additional-search-path"), extractors.path() });
+        QCOMPARE(count(extended.output), count(run.output) + 1);
     }
 
     void testErrors_data()
@@ -500,6 +669,148 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.errors, QByteArray("trivaro-extractor: the input is not in a format the extractor reads\n"));
         QCOMPARE(run.output, QByteArray());
+    }
+
+    // Real tickets: the bytes of their barcodes on standard input, and a photographed code.
+    void testRealTickets_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("result");
+
+        if (!QDir(ticketSamplesDir()).exists()) {
+            QSKIP("UIC 918.3 samples not available");
+        }
+        const auto ticket = [](const char *fileName, const char *number, const char *validFrom) {
+            QTest::newRow(fileName) << QString::fromUtf8(fileName) << QStringLiteral("Ticket %1 %2").arg(QLatin1String(number), QLatin1String(validFrom));
+        };
+        ticket("Muster 918-3 City-Mobil Ticket.raw", "RPEX4F", "2021-01-11");
+        ticket("Muster 918-3 City-Ticket.raw", "F4X6XA", "2021-01-13");
+        ticket("Muster 918-3 Quer-durchs-Land-Ticket.raw", "EZBG7S", "2021-01-14");
+        ticket("Muster 918-3 Schleswig-Holstein-Ticket.raw", "DPHH1D", "2021-01-13");
+        QTest::newRow("CityTicket") << QStringLiteral("Muster 918-9 CityTicket.raw")
+                                    << QStringLiteral("TrainReservation CYJYYCKU 2020-11-18 Kassel+City Frankfurt(Main)+City");
+        QTest::newRow("FV_SuperSparpreis") << QStringLiteral("Muster 918-9 FV_SuperSparpreis.raw")
+                                           << QStringLiteral("TrainReservation D260V48G 2020-11-05 Mannheim Reutlingen");
+        ticket("Muster 918-9 Länderticket Bayern.raw", "4H8LHMXL", "2020-11-18");
+        ticket("Muster 918-9 Länderticket Rheinland-Pfalz.raw", "CH5DKR73", "2020-11-18");
+        ticket("Muster 918-9 Länderticket Saarland.raw", "M0Z5VCQ2", "2020-11-18");
+        ticket("Muster 918-9 Länderticket Sachsen-Anhalt.raw", "61B3JR37", "2020-11-18");
+        ticket("Muster 918-9 Länderticket Schleswig-Holstein.raw", "0L37LU9F", "2020-11-18");
+        ticket("Muster 918-9 Länderticket Thüringen.raw", "LXXX7DL3", "2020-11-18");
+        ticket("Muster 918-9 Quer-durchs-Land-Ticket.raw", "KURB768M", "2020-04-30");
+        ticket("Muster 918-9 Länderticket Schleswig-Holstein_0_decoded.jpg", "0L37LU9F", "2020-11-18");
+        ticket("Muster 918-3 City-Mobil Ticket_0_decoded.jpg", "RPEX4F", "2021-01-11");
+    }
+    void testRealTickets()
+    {
+        QFETCH(QString, fileName);
+        const auto data = readFile(ticketSamplesDir() + QLatin1Char('/') + fileName);
+        QVERIFY(!data.isEmpty());
+        if (fileName.endsWith(QLatin1String(".jpg")) && Test::systemMimeDataDirectory().isEmpty()) {
+            QSKIP("no MIME database installed to tell images");
+        }
+        const auto run = runExtractor({}, data, environmentWithMimeDatabase());
+        QCOMPARE(run.exitCode, 0);
+        QTEST(ticketSummaries(run.output).join(QLatin1Char('|')), "result");
+        const auto result = QJsonDocument::fromJson(run.output).array().at(0).toObject();
+        const auto ticket = result.contains(QLatin1String("reservedTicket")) ? result.value(QLatin1String("reservedTicket")).toObject() : result;
+        QVERIFY(ticket.value(QLatin1String("ticketToken")).toString().startsWith(QLatin1String("aztecbin:")));
+    }
+
+    // The same code drawn into a PNG image and into a PDF file is the same ticket.
+    void testGeneratedCodes_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        if (!QDir(ticketSamplesDir()).exists()) {
+            QSKIP("UIC 918.3 samples not available");
+        }
+        QTest::newRow("reservation") << QStringLiteral("Muster 918-9 FV_SuperSparpreis.raw");
+        QTest::newRow("ticket") << QStringLiteral("Muster 918-3 City-Ticket.raw");
+    }
+    void testGeneratedCodes()
+    {
+        QFETCH(QString, fileName);
+        if (Test::systemMimeDataDirectory().isEmpty()) {
+            QSKIP("no MIME database installed to tell images");
+        }
+        const auto raw = readFile(ticketSamplesDir() + QLatin1Char('/') + fileName);
+        const auto fromRaw = runExtractor({}, raw, environmentWithMimeDatabase());
+        QCOMPARE(fromRaw.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(fromRaw.output).array().size(), 1);
+
+        const auto code = Test::BarcodeWriter::binaryImage(BarcodeDecoder::Aztec, raw);
+        for (const auto &document : {Test::PngWriter::fromImage(code), pdfWithImage(code)}) {
+            const auto run = runExtractor({}, document, environmentWithMimeDatabase());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.output, fromRaw.output);
+        }
+    }
+
+    // A file's name is a hint: the program reads the bytes of a file as it reads them on
+    // standard input, also when the name suggests a type that nothing reads them as.
+    void testSameBytesSameAnswer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("unclaimed bytes named .raw") << QString();
+        const QDir samples(ticketSamplesDir());
+        for (const auto &name : samples.entryList({QStringLiteral("*.raw")}, QDir::Files, QDir::Name)) {
+            QTest::newRow(qPrintable(name)) << samples.filePath(name);
+        }
+    }
+    void testSameBytesSameAnswer()
+    {
+        QFETCH(QString, path);
+        if (Test::systemMimeDataDirectory().isEmpty()) {
+            QSKIP("no MIME database installed to guess by name");
+        }
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath(QStringLiteral("unknown.raw"));
+            QFile file(path);
+            QVERIFY(file.open(QFile::WriteOnly));
+            file.write(QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+        }
+        const auto byName = runExtractor({path}, {}, environmentWithMimeDatabase());
+        const auto onInput = runExtractor({}, readFile(path), environmentWithMimeDatabase());
+        QCOMPARE(byName.exitCode, 0);
+        QCOMPARE(byName.exitCode, onInput.exitCode);
+        QCOMPARE(byName.output, onInput.output);
+        QCOMPARE(byName.errors, onInput.errors);
+    }
+
+    // Two of them hold FCB data of another version than 1.3, which is refused: the other
+    // records still make a ticket. The card's FCB data is a customer card, which makes no trip.
+    void testTicketsWithOtherFcbVersion_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QByteArray>("errors");
+
+        QFile file(QStringLiteral(TRIVARO_CORPORA_DIR "/uic9183-extra/uic-extra-payloads.json"));
+        if (!file.open(QFile::ReadOnly)) {
+            QSKIP("further UIC 918.3 tickets not available");
+        }
+        const QHash<QString, QString> expected{{QStringLiteral("Deutschland-Ticket"), QStringLiteral("Ticket 0Q3L2N4N 2023-11-01")},
+                                               {QStringLiteral("Deutschland-Jobticket"), QStringLiteral("Ticket D3GH2A39 2023-11-01")},
+                                               {QStringLiteral("BahnCard-25"), QStringLiteral("Ticket 1-27L8X5S6 2024-01-18")}};
+        const auto tickets = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("tickets")).toArray();
+        QCOMPARE(tickets.size(), expected.size());
+        for (const auto &value : tickets) {
+            const auto ticket = value.toObject();
+            const auto data = QByteArray::fromBase64(ticket.value(QLatin1String("base64")).toString().toLatin1());
+            QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()), ticket.value(QLatin1String("sha256")).toString());
+            const auto name = ticket.value(QLatin1String("name")).toString();
+            const QByteArray refused = name.startsWith(QLatin1String("Deutschland")) ? "org.norvel.trivaro: Unsupported FCB version: 3\n" : "";
+            QTest::newRow(qPrintable(name)) << data << expected.value(name) << refused;
+        }
+    }
+    void testTicketsWithOtherFcbVersion()
+    {
+        QFETCH(QByteArray, data);
+        const auto run = runExtractor({}, data);
+        QCOMPARE(run.exitCode, 0);
+        QTEST(ticketSummaries(run.output).join(QLatin1Char('|')), "result");
+        QTEST(run.errors, "errors");
     }
 
     void testHelp()

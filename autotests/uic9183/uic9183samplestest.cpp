@@ -141,6 +141,81 @@ private Q_SLOTS:
         }
         QCOMPARE(capture.texts(), QStringList());
     }
+
+    // The facts the parser derives, checked by hand against the printed tickets. FCB station codes
+    // of the proprietary table are kept as they are, without a scheme.
+    void testTicketFacts_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("pnr");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("validFrom");
+        QTest::addColumn<QString>("validUntil");
+        QTest::addColumn<QStringList>("stations");
+
+        if (!QDir(samplesDir()).exists()) {
+            QSKIP("UIC 918.3 samples not available");
+        }
+        const QStringList noStations{QString(), QString(), QString(), QString()};
+        const auto db = QStringLiteral("1080");
+        QTest::newRow("City-Mobil") << QStringLiteral("Muster 918-3 City-Mobil Ticket.raw") << QStringLiteral("RPEX4F") << QStringLiteral("Super Sparpreis")
+                                    << QStringLiteral("0080") << QStringLiteral("2021-01-11T00:00:00") << QStringLiteral("2021-01-11T23:59:59")
+                                    << QStringList{QStringLiteral("Mainz"), QStringLiteral("ibnr:8000240"), QStringLiteral("Kassel"), QStringLiteral("ibnr:8003200")};
+        QTest::newRow("City-Ticket") << QStringLiteral("Muster 918-3 City-Ticket.raw") << QStringLiteral("F4X6XA") << QStringLiteral("Flexpreis")
+                                     << QStringLiteral("0080") << QStringLiteral("2021-01-13T00:00:00") << QStringLiteral("2021-01-14T23:59:59")
+                                     << QStringList{QStringLiteral("Kassel+City"), QStringLiteral("ibnr:8003200"), QStringLiteral("Frankfurt(Main)+City"),
+                                                    QStringLiteral("ibnr:8000105")};
+        QTest::newRow("918-3 Quer-durchs-Land") << QStringLiteral("Muster 918-3 Quer-durchs-Land-Ticket.raw") << QStringLiteral("EZBG7S")
+                                                << QStringLiteral("Quer-Durchs-Land-Ticket") << QStringLiteral("0080") << QStringLiteral("2021-01-14T00:00:00")
+                                                << QStringLiteral("2021-01-14T23:59:59") << noStations;
+        QTest::newRow("918-3 Schleswig-Holstein") << QStringLiteral("Muster 918-3 Schleswig-Holstein-Ticket.raw") << QStringLiteral("DPHH1D")
+                                                  << QStringLiteral("Schleswig-Holstein-Ticket") << QStringLiteral("0080") << QStringLiteral("2021-01-13T00:00:00")
+                                                  << QStringLiteral("2021-01-13T23:59:59") << noStations;
+        QTest::newRow("CityTicket") << QStringLiteral("Muster 918-9 CityTicket.raw") << QStringLiteral("CYJYYCKU") << QStringLiteral("Flexpreis") << db
+                                    << QStringLiteral("2020-11-18T00:00:00+01:00") << QStringLiteral("2020-11-20T03:00:00+01:00")
+                                    << QStringList{QStringLiteral("Kassel+City"), QStringLiteral("8003200"), QStringLiteral("Frankfurt(Main)+City"),
+                                                   QStringLiteral("8000105")};
+        QTest::newRow("FV_SuperSparpreis") << QStringLiteral("Muster 918-9 FV_SuperSparpreis.raw") << QStringLiteral("D260V48G")
+                                           << QStringLiteral("Super Sparpreis") << db << QStringLiteral("2020-11-05T00:00:00+01:00")
+                                           << QStringLiteral("2020-11-06T10:00:00+01:00")
+                                           << QStringList{QStringLiteral("Mannheim"), QStringLiteral("8000244"), QStringLiteral("Reutlingen"), QStringLiteral("8000314")};
+        QTest::newRow("Bayern") << QStringLiteral("Muster 918-9 Länderticket Bayern.raw") << QStringLiteral("4H8LHMXL") << QStringLiteral("Bayern-Ticket Nacht")
+                                << db << QStringLiteral("2020-11-18T18:00:00+01:00") << QStringLiteral("2020-11-19T06:00:00+01:00") << noStations;
+        QTest::newRow("Thüringen") << QStringLiteral("Muster 918-9 Länderticket Thüringen.raw") << QStringLiteral("LXXX7DL3") << QStringLiteral("Thüringen-Ticket")
+                                   << db << QStringLiteral("2020-11-18T00:00:00+01:00") << QStringLiteral("2020-11-19T03:00:00+01:00") << noStations;
+        QTest::newRow("918-9 Quer-durchs-Land") << QStringLiteral("Muster 918-9 Quer-durchs-Land-Ticket.raw") << QStringLiteral("KURB768M")
+                                                << QStringLiteral("Quer-durchs-Land-Ticket") << db << QStringLiteral("2020-04-30T09:00:00+02:00")
+                                                << QStringLiteral("2020-05-01T03:00:00+02:00") << noStations;
+    }
+
+    void testTicketFacts()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, carrier);
+        QFETCH(QStringList, stations);
+
+        QFile file(samplesDir() + QLatin1Char('/') + fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        Uic9183Parser parser;
+        parser.parse(file.readAll());
+
+        MessageCapture capture;
+        QTEST(parser.pnr(), "pnr");
+        QTEST(parser.name(), "name");
+        QCOMPARE(parser.carrierId(), carrier);
+        QCOMPARE(parser.issuer().identifier(), QLatin1String("uic:") + carrier);
+        QTEST(parser.validFrom().toString(Qt::ISODate), "validFrom");
+        QTEST(parser.validUntil().toString(Qt::ISODate), "validUntil");
+        QVERIFY(!parser.person().familyName().isEmpty());
+        QCOMPARE(parser.seatingType(), QStringLiteral("2"));
+        const auto departure = parser.outboundDepartureStation();
+        const auto arrival = parser.outboundArrivalStation();
+        QCOMPARE((QStringList{departure.name(), departure.identifier(), arrival.name(), arrival.identifier()}), stations);
+        for (const auto &text : capture.texts()) {
+            QCOMPARE(text, QStringLiteral("org.norvel.trivaro: Unhandled station code table: proprietaryIssuerStationCodeTable"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(Uic9183SamplesTest)

@@ -17,44 +17,31 @@
 using namespace Trivaro;
 using namespace Trivaro::Test;
 
-using SubBlocks = QVector<QPair<QByteArray, QByteArray>>;
+using Uic9183Builder::SubBlocks;
 
 static QByteArray sBlocks(const SubBlocks &blocks)
 {
-    QByteArray out;
-    for (const auto &[id, content] : blocks) {
-        out += 'S' + id + QByteArray::number(content.size()).rightJustified(4, '0') + content;
-    }
-    return out;
+    return Uic9183Builder::vendor0080BLSubBlocks(blocks);
 }
 
 static QByteArray orderBlock(int version, const QByteArray &from, const QByteArray &to, const QByteArray &serial)
 {
-    return version == 2 ? QByteArray(22, '-') + from + to + serial : from + to + serial;
+    return Uic9183Builder::vendor0080BLOrderBlock(version, from, to, serial);
 }
 
-// 0080BL content: two unread bytes, the order-block count, the order blocks, two unread bytes, the S-blocks.
 static QByteArray blContent(const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
 {
-    QByteArray content = "10" + QByteArray::number(orderBlocks.size());
-    for (const auto &block : orderBlocks) {
-        content += block;
-    }
-    return content + "03" + subBlocks;
+    return Uic9183Builder::vendor0080BLContent(orderBlocks, subBlocks);
 }
 
 static QByteArray blRecord(int version, const QVector<QByteArray> &orderBlocks, const QByteArray &subBlocks)
 {
-    return Uic9183Builder::record("0080BL", version, blContent(orderBlocks, subBlocks));
+    return Uic9183Builder::vendor0080BL(version, orderBlocks, subBlocks);
 }
 
 static QByteArray utSubBlocks(const SubBlocks &blocks)
 {
-    QByteArray out;
-    for (const auto &[id, content] : blocks) {
-        out += id + QByteArray::number(content.size()).rightJustified(3, '0') + content;
-    }
-    return out;
+    return Uic9183Builder::vendor1154UTSubBlocks(blocks);
 }
 
 static QByteArray bigEndian(quint32 value, int size)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QVector>
 
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/ZXVersion.h>
@@ -77,6 +78,56 @@ ZXing::Result readImage(const QImage &image, const ZXing::DecodeHints &hints)
     return ZXing::ReadBarcode(view, hints);
 }
 
+// The grey copy of an image the library cannot read directly. One- and eight-bit indexed images
+// are common for codes (PNG and GIF) and convert by their colour table: each colour is converted
+// once, by Qt itself, so the pixels get exactly the values a whole-image conversion gives them.
+QImage toGrey(const QImage &image)
+{
+    const auto format = image.format();
+    const bool mono = format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+    const QVector<QRgb> colours = image.colorTable();
+    if ((!mono && format != QImage::Format_Indexed8) || colours.isEmpty() || colours.size() > 256) {
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    }
+    const int entries = mono ? std::min(2, int(colours.size())) : int(colours.size());
+    QImage palette(entries, 1, format);
+    palette.setColorTable(colours);
+    for (int i = 0; i < entries; ++i) {
+        palette.setPixel(i, 0, uint(i));
+    }
+    const QImage paletteGrey = palette.convertToFormat(QImage::Format_Grayscale8);
+    if (paletteGrey.isNull()) {
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    }
+    // Indices beyond the table read as black.
+    uchar lut[256] = {};
+    std::copy_n(paletteGrey.constScanLine(0), entries, lut);
+
+    QImage grey(image.width(), image.height(), QImage::Format_Grayscale8);
+    if (grey.isNull()) {
+        return grey;
+    }
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *source = image.constScanLine(y);
+        uchar *target = grey.scanLine(y);
+        if (format == QImage::Format_Indexed8) {
+            for (int x = 0; x < width; ++x) {
+                target[x] = lut[source[x]];
+            }
+        } else if (format == QImage::Format_Mono) {
+            for (int x = 0; x < width; ++x) {
+                target[x] = lut[(source[x >> 3] >> (7 - (x & 7))) & 1];
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                target[x] = lut[(source[x >> 3] >> (x & 7)) & 1];
+            }
+        }
+    }
+    return grey;
+}
+
 // Codes cropped right at their edge lack the quiet zone the library's detectors look for.
 bool hasDarkBorder(const QImage &grey)
 {
@@ -134,14 +185,14 @@ Symbol read(const QImage &image, BarcodeDecoder::BarcodeTypes types, bool pure)
     hints.setMaxNumberOfSymbols(1);
 
     const bool direct = zxingFormat(image.format()) != ZXing::ImageFormat::None;
-    QImage grey = direct ? QImage() : image.convertToFormat(QImage::Format_Grayscale8);
+    QImage grey = direct ? QImage() : toGrey(image);
     auto result = readImage(direct ? image : grey, hints);
 
     // This version of the library neither looks for light codes on dark ground nor copes well
     // with codes that lack a quiet zone, so both get passes of their own.
     if (!result.isValid()) {
         if (grey.isNull()) {
-            grey = image.convertToFormat(QImage::Format_Grayscale8);
+            grey = toGrey(image);
         }
         if (hasDarkBorder(grey)) {
             result = readImage(withQuietZone(grey), hints);

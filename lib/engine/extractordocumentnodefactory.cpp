@@ -107,9 +107,19 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
                 return node;
             }
         }
-        // By name and content only: the file name is never opened.
+        // By name and content only: the file name is never opened. A name whose type no processor
+        // reads the data as says nothing about the data (".raw" names camera images and ticket
+        // payloads alike): the content decides then, as it does for data without a name.
         QMimeDatabase db;
-        type = (fileName.isEmpty() ? db.mimeTypeForData(data) : db.mimeTypeForFileNameAndData(fileName.toString(), data)).name();
+        if (!fileName.isEmpty()) {
+            if (const auto entry = d->registry->find(db.mimeTypeForFileNameAndData(fileName.toString(), data).name())) {
+                auto node = createNodeWith(*entry, data);
+                if (!node.content().isNull()) {
+                    return node;
+                }
+            }
+        }
+        type = db.mimeTypeForData(data).name();
     }
 
     if (const auto entry = d->registry->find(type)) {

@@ -61,8 +61,27 @@ std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(con
         }
     }
     std::stable_sort(extractors.begin(), extractors.end(), nameLess);
-    repository.extractorsForNode(node, extractors);
+    // The names were chosen for the document itself, by a caller that saw only its data: the
+    // nodes found inside it (the barcodes of a PDF, its text) run every extractor that applies,
+    // as they would without the restriction.
+    if (!repositoryExtractorNames || node != rootNode) {
+        repository.extractorsForNode(node, extractors);
+        return extractors;
+    }
+    std::vector<const AbstractExtractor *> applicable;
+    repository.extractorsForNode(node, applicable);
+    for (const auto extractor : applicable) {
+        if (repositoryExtractorNames->contains(extractor->name())
+            && std::find(extractors.begin(), extractors.end(), extractor) == extractors.end()) {
+            extractors.insert(std::upper_bound(extractors.begin(), extractors.end(), extractor, nameLess), extractor);
+        }
+    }
     return extractors;
+}
+
+void Internal::restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names)
+{
+    ExtractorEnginePrivate::get(&engine)->repositoryExtractorNames = QSet<QString>(names.begin(), names.end());
 }
 
 void ExtractorEnginePrivate::setExtractionBudgets(bool extracting)

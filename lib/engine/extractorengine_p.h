@@ -7,7 +7,12 @@
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractorrepository.h"
 
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Trivaro {
@@ -37,6 +42,8 @@ public:
     ExtractorDocumentNode contextNode;
     ExtractorDocumentNodeFactory nodeFactory;
     ExtractorRepository repository;
+    /// When set, the only repository extractors that may run on the root node.
+    std::optional<QSet<QString>> repositoryExtractorNames;
     BarcodeDecoder barcodeDecoder;
     // Created by the first script call, which may come from a const extraction path.
     mutable std::unique_ptr<ScriptRuntime> runtime;
@@ -49,6 +56,9 @@ private:
 namespace Internal {
 /// Sets the time that all script calls of one extraction of @p engine may take together.
 TRIVARO_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
+/// Lets only the repository extractors named in @p names run on the root node of @p engine,
+/// each where it applies; the nodes inside it and the additional extractors are not affected.
+TRIVARO_EXPORT void restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names);
 }
 
 }

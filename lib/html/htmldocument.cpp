@@ -4,7 +4,6 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/encoding.h>
 
-#include <QTextCodec>
 
 namespace Trivaro {
 
@@ -28,11 +27,50 @@ HtmlDocument::~HtmlDocument() = default;
 
 namespace {
 
+// Well-formed UTF-8 as Qt's codec takes it: no overlong forms, surrogates or code points past
+// U+10FFFF, no sequence cut short at the end. Checked in place, without decoding the document.
 bool isValidUtf8(const QByteArray &data)
 {
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForMib(106)->toUnicode(data.constData(), data.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const auto *end = p + data.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t minimum = 0;
+        char32_t c = 0;
+        if ((*p & 0xe0) == 0xc0) {
+            length = 2;
+            minimum = 0x80;
+            c = *p & 0x1f;
+        } else if ((*p & 0xf0) == 0xe0) {
+            length = 3;
+            minimum = 0x800;
+            c = *p & 0x0f;
+        } else if ((*p & 0xf8) == 0xf0) {
+            length = 4;
+            minimum = 0x10000;
+            c = *p & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length) {
+            return false;
+        }
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xc0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (p[i] & 0x3f);
+        }
+        if (c < minimum || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
+            return false;
+        }
+        p += length;
+    }
+    return true;
 }
 
 // A byte-order mark, which libxml2 follows without naming an encoding in the document.

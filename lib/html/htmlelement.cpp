@@ -1,8 +1,11 @@
 #include "htmlelement.h"
+#include "htmlelementutil_p.h"
 #include "libxmlsupport_p.h"
 
 #include <libxml/xpath.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,6 +42,13 @@ static void appendFragment(QString &text, const QString &fragment)
     int i = 0;
     while (i < fragment.size() && fragment[i].isSpace()) {
         ++i;
+    }
+    const QChar *rest = fragment.constData() + i;
+    const int restSize = fragment.size() - i;
+    // Most fragments need neither replacement and are appended whole.
+    if (std::none_of(rest, rest + restSize, [](QChar c) { return c == QLatin1Char('\r') || c == QChar(0xA0); })) {
+        text.append(rest, restSize);
+        return;
     }
     bool afterCarriageReturn = false;
     for (; i < fragment.size(); ++i) {
@@ -97,11 +107,34 @@ QString HtmlElement::name() const
 QString HtmlElement::attribute(const QString &attr) const
 {
     xmlNode *node = HtmlNodeAccess::node(*this);
-    if (!node) {
+    // Only elements have attributes; XPath results may be attribute or text nodes.
+    if (!node || node->type != XML_ELEMENT_NODE) {
         return {};
     }
-    std::unique_ptr<xmlChar, decltype(xmlFree)> value(
-        xmlGetProp(node, reinterpret_cast<const xmlChar *>(attr.toUtf8().constData())), xmlFree);
+    // Attribute names are short ASCII words, converted without allocating.
+    char shortName[32];
+    QByteArray longName;
+    const char *name = shortName;
+    if (attr.size() < int(sizeof(shortName))
+        && std::all_of(attr.begin(), attr.end(), [](QChar c) { return c.unicode() > 0 && c.unicode() < 0x80; })) {
+        std::transform(attr.begin(), attr.end(), shortName, [](QChar c) { return char(c.unicode()); });
+        shortName[attr.size()] = '\0';
+    } else {
+        longName = attr.toUtf8();
+        name = longName.constData();
+    }
+    // The usual value, a single text node, read in place; anything else as libxml2 assembles it.
+    for (const xmlAttr *property = node->properties; property; property = property->next) {
+        if (!xmlStrEqual(property->name, reinterpret_cast<const xmlChar *>(name))) {
+            continue;
+        }
+        const xmlNode *value = property->children;
+        if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) && value->content) {
+            return fromXmlString(value->content);
+        }
+        break;
+    }
+    std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(name)), xmlFree);
     return value ? QString::fromUtf8(reinterpret_cast<const char *>(value.get()), -1) : QString();
 }
 
@@ -334,6 +367,12 @@ QVariant HtmlElement::eval(const QString &xpath) const
     default:
         return {};
     }
+}
+
+bool HtmlElementUtil::isNamed(const HtmlElement &element, const char *name)
+{
+    const xmlNode *node = HtmlNodeAccess::node(element);
+    return node && node->name && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
 }
 
 bool HtmlElement::operator==(const HtmlElement &other) const

@@ -5,7 +5,9 @@
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
 #include "html/htmldocument.h"
+#include "html/htmlelementutil_p.h"
 #include "jsonld/schemaorg_p.h"
+#include "util/jsonrepair_p.h"
 #include "util/logging_p.h"
 #include "util/textutil_p.h"
 
@@ -16,6 +18,7 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace Trivaro {
@@ -100,45 +103,6 @@ void appendDataUrlImage(ExtractorDocumentNode &node, const ExtractorDocumentNode
     node.appendChild(child);
 }
 
-bool isJsonWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// @p data without the commas that only white space separates from a closing brace or bracket,
-// outside strings: hand-written blocks end their last property or element that way, after any
-// kind of value and with any line ends.
-QByteArray withoutTrailingCommas(const QByteArray &data)
-{
-    QByteArray result;
-    result.reserve(data.size());
-    bool inString = false;
-    for (int i = 0; i < data.size(); ++i) {
-        char c = data[i];
-        if (inString) {
-            if (c == '\\' && i + 1 < data.size()) {
-                result += c;
-                c = data[++i];
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == ',') {
-            // Each run of white space is scanned once, by the comma before it.
-            int next = i + 1;
-            while (next < data.size() && isJsonWhiteSpace(data[next])) {
-                ++next;
-            }
-            if (next < data.size() && (data[next] == '}' || data[next] == ']')) {
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
-}
-
 // Parses a JSON-LD block, mending the common faults of hand-written blocks: a trailing comma
 // after the last property or element, objects written back to back, quotes escaped as HTML
 // entities.
@@ -147,7 +111,7 @@ void parseLdJsonTolerant(const QByteArray &data, QJsonArray &result)
     QJsonParseError error;
     auto document = QJsonDocument::fromJson(data, &error);
     if (document.isNull() && !data.isEmpty()) {
-        QByteArray repaired = withoutTrailingCommas(data);
+        QByteArray repaired = JsonRepair::withoutTrailingCommas(data);
         repaired.replace("}{", "},{");
         if (!repaired.startsWith('[') && !repaired.endsWith(']')) {
             repaired = '[' + repaired + ']';
@@ -171,7 +135,7 @@ void parseLdJsonTolerant(const QByteArray &data, QJsonArray &result)
 
 bool isJsonLdScript(const HtmlElement &element)
 {
-    return element.name() == QLatin1String("script")
+    return HtmlElementUtil::isNamed(element, "script")
         && element.attribute(QStringLiteral("type")) == QLatin1String("application/ld+json");
 }
 
@@ -183,6 +147,19 @@ QString schemaOrgItemType(const HtmlElement &element)
 
 QString typeName(const QString &itemType)
 {
+    // The usual plain name after the last slash is the URL's file name as it is; anything that
+    // the URL parser would decode, cut or correct goes through it.
+    const int slash = itemType.lastIndexOf(QLatin1Char('/'));
+    const auto isPlain = [](QChar c) {
+        const auto u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    };
+    if (slash >= 0 && std::all_of(itemType.begin() + slash + 1, itemType.end(), isPlain)
+        && std::all_of(itemType.begin(), itemType.begin() + slash, [&isPlain](QChar c) {
+               return isPlain(c) || c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('.');
+           })) {
+        return itemType.mid(slash + 1);
+    }
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
 
@@ -190,6 +167,10 @@ QString typeName(const QString &itemType)
 // name replaces an earlier one.
 void setProperty(QJsonObject &object, const QString &itemProp, const QJsonValue &value)
 {
+    if (!itemProp.contains(QLatin1Char(' '))) {
+        object.insert(itemProp, value);
+        return;
+    }
     for (const auto &name : itemProp.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         object.insert(name, value);
     }
@@ -203,14 +184,13 @@ QString propertyValue(const HtmlElement &element)
     if (!content.isNull()) {
         return content;
     }
-    const QString name = element.name();
-    if (name == QLatin1String("meta")) {
+    if (HtmlElementUtil::isNamed(element, "meta")) {
         return content;
     }
-    if (name == QLatin1String("time")) {
+    if (HtmlElementUtil::isNamed(element, "time")) {
         return element.attribute(QStringLiteral("datetime"));
     }
-    if (name == QLatin1String("link") || name == QLatin1String("a") || name == QLatin1String("img")) {
+    if (HtmlElementUtil::isNamed(element, "link") || HtmlElementUtil::isNamed(element, "a") || HtmlElementUtil::isNamed(element, "img")) {
         for (const auto &attr : { QStringLiteral("href"), QStringLiteral("src") }) {
             const QString value = element.attribute(attr);
             if (!value.isNull()) {
@@ -352,7 +332,7 @@ void HtmlDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorE
     const HtmlElement root = document->root();
     if (!root.isNull()) {
         forEachElement(root, [&](const HtmlElement &element) {
-            if (element.name() == QLatin1String("img")) {
+            if (HtmlElementUtil::isNamed(element, "img")) {
                 const QString source = element.attribute(QStringLiteral("src"));
                 if (source.startsWith(QLatin1String("data:"))) {
                     appendDataUrlImage(node, factory, source);

@@ -92,9 +92,17 @@ BarcodeScanContext BarcodeScanContext::fromEngine(const ExtractorEngine &engine)
 
 void ImageDocumentProcessor::expand(ExtractorDocumentNode &node, const ExtractorEngine *engine) const
 {
-    if (engine) {
-        expandWith(node, BarcodeScanContext::fromEngine(*engine));
+    if (!engine) {
+        return;
     }
+    auto context = BarcodeScanContext::fromEngine(*engine);
+    // An image that is the document itself is a photo or screenshot of a ticket, in which the
+    // code may have any place and the picture any shape: it is scanned whole, as in a thorough
+    // scan. Images inside documents keep the shape test that passes over logos and photos.
+    if (node == engine->rootDocumentNode()) {
+        context.thoroughImageScan = true;
+    }
+    expandWith(node, context);
 }
 
 void ImageDocumentProcessor::expandWith(ExtractorDocumentNode &node, const BarcodeScanContext &context)

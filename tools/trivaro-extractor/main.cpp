@@ -1,8 +1,11 @@
 // trivaro-extractor: prints the reservations found in one document as a JSON-LD array.
 
+#include "engine/extractorcapabilities.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorengine_p.h"
 #include "engine/extractorrepository.h"
 #include "jsonld/jsonlddocument.h"
+#include "post/extractorpostprocessor.h"
 #include "util/extractorvalidator.h"
 
 #include <QCommandLineParser>
@@ -61,11 +64,15 @@ bool writeResults(const QJsonArray &results, bool indented)
     return std::fwrite(json.constData(), 1, size_t(json.size()), stdout) == size_t(json.size()) && std::fflush(stdout) == 0;
 }
 
-QJsonArray validated(const QJsonArray &results)
+// Merged, completed and sorted, without the elements too incomplete to show.
+QJsonArray postprocessedAndValidated(const QJsonArray &results, const QDateTime &contextDate)
 {
+    ExtractorPostprocessor postprocessor;
+    postprocessor.setContextDate(contextDate);
+    postprocessor.process(JsonLdDocument::fromJson(results));
     ExtractorValidator validator;
     QVector<QVariant> valid;
-    for (const auto &element : JsonLdDocument::fromJson(results)) {
+    for (const auto &element : postprocessor.result()) {
         if (validator.isValidElement(element)) {
             valid.push_back(element);
         }
@@ -87,13 +94,15 @@ int main(int argc, char **argv)
         QStringLiteral("The date-time the document was received, in ISO 8601; completes dates without a year."),
         QStringLiteral("date-time"));
     const QCommandLineOption extractorsOption(QStringLiteral("extractors"),
-        QStringLiteral("Names of the extractors expected to apply, separated by \";\"."),
+        QStringLiteral("Names of the only extractors to run where they apply, separated by \";\"."),
         QStringLiteral("names"));
     const QCommandLineOption noValidationOption(QStringLiteral("no-validation"),
-        QStringLiteral("Print the results as found, incomplete ones included."));
+        QStringLiteral("Print the results as found: not merged or completed, incomplete ones included."));
     const QCommandLineOption searchPathOption(QStringLiteral("additional-search-path"),
         QStringLiteral("A further directory of extractor scripts, searched first; may be repeated."), QStringLiteral("path"));
-    parser.addOptions({ contextDateOption, extractorsOption, noValidationOption, searchPathOption });
+    const QCommandLineOption capabilitiesOption(QStringLiteral("capabilities"),
+        QStringLiteral("Print the library's version, the versions of its format libraries and its number of extractors."));
+    parser.addOptions({ contextDateOption, extractorsOption, noValidationOption, searchPathOption, capabilitiesOption });
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The document; standard input when absent."),
         QStringLiteral("[file]"));
 
@@ -128,8 +137,13 @@ int main(int argc, char **argv)
         repository.setAdditionalSearchPaths(searchPaths);
         repository.reload();
     }
-    // Every extractor runs where it applies, the named ones included. A name unknown here means
-    // that this program sees other extractors than its caller: worth a warning, not a failure.
+    // Counting the extractors of the additional search paths too.
+    if (parser.isSet(capabilitiesOption)) {
+        std::fputs(qUtf8Printable(ExtractorCapabilities::capabilitiesString()), stdout);
+        return Success;
+    }
+    // A name unknown here means that this program sees other extractors than its caller: worth
+    // a warning, not a failure.
     const auto extractorNames = parser.value(extractorsOption).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const auto &name : extractorNames) {
         if (!repository.extractorByName(name)) {
@@ -153,6 +167,9 @@ int main(int argc, char **argv)
     }
 
     ExtractorEngine engine;
+    if (parser.isSet(extractorsOption)) {
+        Internal::restrictRepositoryExtractors(engine, extractorNames);
+    }
     engine.setContextDate(contextDate);
     engine.setData(data, fileName);
     if (engine.rootDocumentNode().isNull()) {
@@ -161,7 +178,7 @@ int main(int argc, char **argv)
     }
     auto results = engine.extract();
     if (!parser.isSet(noValidationOption)) {
-        results = validated(results);
+        results = postprocessedAndValidated(results, contextDate);
     }
 
     if (!writeResults(results, isatty(STDOUT_FILENO))) {

@@ -10,6 +10,7 @@ enum : int {
     MinimumSize = 47,
     UniqueMandatorySize = 23,
     RepeatedMandatorySize = 37,
+    VariableFieldSizePosition = 35,
     // Where the unique conditional section of leg 0 starts.
     UniqueConditionalStart = UniqueMandatorySize + RepeatedMandatorySize,
     // Marker, version and size field, which the size does not count.
@@ -42,6 +43,14 @@ static void registerLegSectionTypes()
     Q_UNUSED(registered);
 }
 
+// QChar::isPrint() on the first 256 code points, without the table lookup: the Latin-1
+// controls and the soft hyphen (a format character) are not printable.
+static bool isPrintableLatin1(QChar c)
+{
+    const auto u = c.unicode();
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad);
+}
+
 IataBcbp::IataBcbp()
 {
     registerLegSectionTypes();
@@ -54,7 +63,7 @@ IataBcbp::IataBcbp(const QString &text)
         return;
     }
     const auto trimmed = QStringView(text).trimmed();
-    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() > 255 || !c.isPrint(); })) {
+    if (!std::all_of(trimmed.begin(), trimmed.end(), isPrintableLatin1)) {
         return;
     }
 
@@ -133,9 +142,12 @@ qint64 IataBcbp::legStart(int leg) const
         if (start > m_text.size()) {
             break;
         }
-        const auto mandatory
-            = IataBcbpSectionBase::makeSection<IataBcbpRepeatedMandatorySection>(m_text, start, RepeatedMandatorySize);
-        start += RepeatedMandatorySize + mandatory.variableFieldSize();
+        // The leg's variable field size, read in place; past the text it reads as 0.
+        const qint64 sizePosition = start + VariableFieldSizePosition;
+        const int size = sizePosition + 2 <= std::min<qint64>(m_text.size(), start + RepeatedMandatorySize)
+            ? IataBcbpSectionBase::sizeField(m_text, sizePosition)
+            : 0;
+        start += RepeatedMandatorySize + size;
     }
     return start;
 }

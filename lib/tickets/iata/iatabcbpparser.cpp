@@ -40,8 +40,9 @@ QVector<QVariant> parse(const IataBcbp &ticket, const QDateTime &contextDate)
     const auto context = contextDate.isValid() ? contextDate : QDateTime::currentDateTime();
     const auto legs = ticket.uniqueMandatorySection().numberOfLegs();
     const auto issueDate = ticket.uniqueConditionalSection().dateOfIssue(context);
-    // Flights leave after the boarding pass is issued.
-    const auto flightContext = issueDate.isValid() ? QDateTime(issueDate, QTime(0, 0)) : context;
+    // Flights leave after the boarding pass is issued. Only the context's date counts, so the
+    // start of that day is taken in UTC rather than looked up in the local zone.
+    const auto flightContext = issueDate.isValid() ? QDateTime(issueDate, QTime(0, 0), Qt::UTC) : context;
 
     const auto person = passenger(ticket.uniqueMandatorySection());
     Ticket boardingPass;

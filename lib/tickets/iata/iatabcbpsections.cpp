@@ -6,19 +6,23 @@ namespace Trivaro {
 
 IataBcbpSectionBase::IataBcbpSectionBase() = default;
 
-QStringView IataBcbpSectionBase::view() const
-{
-    return QStringView(m_text).mid(m_offset, m_length);
-}
-
-int IataBcbpSectionBase::viewLength() const
-{
-    return m_length;
-}
-
 static bool fieldFits(int viewLength, int offset, int length)
 {
     return offset >= 0 && length >= 0 && qint64(offset) + length <= viewLength;
+}
+
+// The field without surrounding white space, as QStringView::trimmed() cuts it.
+static QStringView trimmedField(QStringView field)
+{
+    const QChar *begin = field.begin();
+    const QChar *end = field.end();
+    while (begin < end && QChar::isSpace(begin->unicode())) {
+        ++begin;
+    }
+    while (begin < end && QChar::isSpace((end - 1)->unicode())) {
+        --end;
+    }
+    return QStringView(begin, end);
 }
 
 QString IataBcbpSectionBase::readString(int offset, int length) const
@@ -26,8 +30,8 @@ QString IataBcbpSectionBase::readString(int offset, int length) const
     if (!fieldFits(m_length, offset, length)) {
         return {};
     }
-    const auto field = view().mid(offset, length).trimmed().toString();
-    return field.isNull() ? QString(QLatin1String("")) : field;
+    const auto field = trimmedField(view().mid(offset, length));
+    return field.isEmpty() ? QString(QLatin1String("")) : field.toString();
 }
 
 int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) const
@@ -35,8 +39,25 @@ int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) cons
     if (!fieldFits(m_length, offset, length) || base < 2 || base > 36) {
         return 0;
     }
+    const auto field = trimmedField(view().mid(offset, length));
+    // Fields are a few decimal digits; signs, prefixes and other digits take the general path.
+    if (base == 10 && !field.isEmpty() && field.size() <= 9) {
+        int value = 0;
+        bool digitsOnly = true;
+        for (const QChar c : field) {
+            const auto u = c.unicode();
+            if (u < '0' || u > '9') {
+                digitsOnly = false;
+                break;
+            }
+            value = value * 10 + (u - '0');
+        }
+        if (digitsOnly) {
+            return value;
+        }
+    }
     bool ok = false;
-    const auto value = view().mid(offset, length).trimmed().toInt(&ok, base);
+    const auto value = field.toInt(&ok, base);
     return ok ? value : 0;
 }
 
@@ -55,22 +76,23 @@ static int hexDigitValue(QChar c)
     return -1;
 }
 
+int IataBcbpSectionBase::sizeField(QStringView text, qint64 position)
+{
+    if (position < 0 || position + 2 > text.size()) {
+        return 0;
+    }
+    // Exactly two hex digits: no sign, no blanks, no "0x", so a size is never negative.
+    const auto high = hexDigitValue(text[static_cast<qsizetype>(position)]);
+    const auto low = hexDigitValue(text[static_cast<qsizetype>(position) + 1]);
+    return high < 0 || low < 0 ? 0 : high * 16 + low;
+}
+
 int IataBcbpSectionBase::readSize(int offset) const
 {
     if (!fieldFits(m_length, offset, 2)) {
         return 0;
     }
-    // Exactly two hex digits: no sign, no blanks, no "0x", so a size is never negative.
-    const auto field = view().mid(offset, 2);
-    int value = 0;
-    for (const auto c : field) {
-        const auto digit = hexDigitValue(c);
-        if (digit < 0) {
-            return 0;
-        }
-        value = value * 16 + digit;
-    }
-    return value;
+    return sizeField(view(), offset);
 }
 
 bool IataBcbpUniqueMandatorySection::isValid() const

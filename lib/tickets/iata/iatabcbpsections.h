@@ -46,11 +46,13 @@ public:
 protected:
     IataBcbpSectionBase();
 
-    QStringView view() const;
+    QStringView view() const { return QStringView(m_text.constData() + m_offset, m_length); }
     /// Characters in the view.
-    int viewLength() const;
+    int viewLength() const { return m_length; }
     /// A size field: exactly two hexadecimal digits, 0 otherwise.
     int readSize(int offset) const;
+    /// The size field at @p position of @p text, 0 when it is missing or malformed.
+    static int sizeField(QStringView text, qint64 position);
 
 private:
     friend class IataBcbp;

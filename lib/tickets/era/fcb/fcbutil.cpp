@@ -40,3 +40,56 @@ QString FcbUtil::classCodeToString(Fcb::TravelClassType classCode)
         return {};
     }
 }
+
+static QString stationIdentifierIn(Fcb::CodeTableType codeTable, bool numberIsSet, int number, const QByteArray &code)
+{
+    switch (codeTable) {
+    case Fcb::stationUIC:
+    case Fcb::stationUICReservation:
+        return FcbUtil::stationIdentifier(number, code);
+    default:
+        qCWarning(generalLogCategory) << "Unhandled station code table:" << QMetaEnum::fromType<Fcb::CodeTableType>().valueToKey(codeTable);
+        return FcbUtil::numberOrIA5(numberIsSet, number, code);
+    }
+}
+
+QString FcbUtil::fromStationIdentifier(const Fcb::ReservationData &reservation)
+{
+    return stationIdentifierIn(reservation.stationCodeTable(), reservation.fromStationNumIsSet(), reservation.fromStationNum(), reservation.fromStationIA5());
+}
+
+QString FcbUtil::toStationIdentifier(const Fcb::ReservationData &reservation)
+{
+    return stationIdentifierIn(reservation.stationCodeTable(), reservation.toStationNumIsSet(), reservation.toStationNum(), reservation.toStationIA5());
+}
+
+QString FcbUtil::fromStationIdentifier(const Fcb::OpenTicketData &ticket)
+{
+    return stationIdentifierIn(ticket.stationCodeTable(), ticket.fromStationNumIsSet(), ticket.fromStationNum(), ticket.fromStationIA5());
+}
+
+QString FcbUtil::toStationIdentifier(const Fcb::OpenTicketData &ticket)
+{
+    return stationIdentifierIn(ticket.stationCodeTable(), ticket.toStationNumIsSet(), ticket.toStationNum(), ticket.toStationIA5());
+}
+
+QString FcbUtil::fromStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute)
+{
+    return stationIdentifierIn(codeTable, returnRoute.fromStationNumIsSet(), returnRoute.fromStationNum(), returnRoute.fromStationIA5());
+}
+
+QString FcbUtil::toStationIdentifier(Fcb::CodeTableType codeTable, const Fcb::ReturnRouteDescriptionType &returnRoute)
+{
+    return stationIdentifierIn(codeTable, returnRoute.toStationNumIsSet(), returnRoute.toStationNum(), returnRoute.toStationIA5());
+}
+
+void FcbUtil::applyGermanStationRule(TrainStation &station)
+{
+    if (!station.identifier().startsWith(QLatin1String("uic:80"))) {
+        return;
+    }
+    station.setIdentifier(QString());
+    auto address = station.address();
+    address.setAddressCountry(QStringLiteral("DE"));
+    station.setAddress(address);
+}
