@@ -270,6 +270,58 @@ function ticket(content, node) {
     return reservationFrom(node, texts);
 }
 
+// UIC 918.3 containers: the derived fields, then every record view and what it offers scripts.
+function uic(ticket, node) {
+    var texts = reflect(ticket, 2, node, []);
+    var names = ["U_HEAD", "U_TLAY", "U_FLEX", "0080BL", "0080VU", "1154UT", "118199", "XXXXXX"];
+    for (var i = 0; i < names.length; ++i) {
+        var block = ticket.block(names[i]);
+        if (!block) {
+            continue;
+        }
+        reflect(block, 2, node, texts);
+        if (typeof block.text === "function") {
+            texts.push(shortText(block.text(0, 0, 72, 15)), shortText(block.text(14, 52, 20, 2)));
+        }
+        if (typeof block.findSubBlock === "function") {
+            var ids = ["001", "009", "012", "KJ", "OD", "EM"];
+            for (var j = 0; j < ids.length; ++j) {
+                reflect(block.findSubBlock(ids[j]), 1, node, texts);
+            }
+        }
+        if (typeof block.orderBlock === "function") {
+            reflect(block.orderBlock(0), 1, node, texts);
+            reflect(block.orderBlock(5), 1, node, texts);
+        }
+    }
+    reflect(ticket.rct2Ticket, 1, node, texts);
+    return reservationFrom(node, texts);
+}
+
+function calendarEvent(event, node) {
+    var texts = reflect(event, 1, node, []);
+    texts.push(shortText(event.customProperty("TRIVARO", "RESERVATION")), shortText(event.nonNorvelCustomProperty("X-APPLE-TRAVEL-ADVISORY-BEHAVIOR")));
+    var res = JsonLd.newEventReservation();
+    res.reservationFor.name = event.summary;
+    res.reservationFor.startDate = event.start;
+    res.reservationFor.endDate = event.end;
+    res.reservationFor.location = { "@type": "Place", "name": event.location, "geo": { "@type": "GeoCoordinates", "latitude": event.geoLatitude, "longitude": event.geoLongitude } };
+    return [res].concat(reservationFrom(node, texts));
+}
+
+function pass(pass, node) {
+    var results = [];
+    var texts = reflect(pass, 3, node, []);
+    var barcodes = pass.barcodes;
+    for (var i = 0; i < barcodes.length && i < 2; ++i) {
+        texts.push(shortText(barcodes[i].message), shortText(barcodes[i].alternativeText));
+        if (i > 0) {
+            extractNested(barcodes[i].message, results);
+        }
+    }
+    return results.concat(reservationFrom(node, texts));
+}
+
 // JSON found in a response body: what has a type is returned as it is.
 function response(content, node) {
     var results = [].concat(ticket(content, node));
