@@ -446,24 +446,30 @@ private Q_SLOTS:
     }
 
     // The PDF fuzz targets and the engine target start from these: many distinct images behind
-    // a valid cross-reference table, more than one document may scan.
+    // a valid cross-reference table, more than one document may scan. Scanning that much takes
+    // seconds under the sanitizers, so the engine target, which fuzzes every format, gets fewer.
     void testFuzzSeeds_data()
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("seed");
+        QTest::addColumn<QStringList>("targets");
         QTest::addColumn<QStringList>("warnings");
+        const QStringList allTargets{QStringLiteral("pdffuzzer"), QStringLiteral("pdfprocessorfuzzer"), QStringLiteral("enginefuzzer")};
+        const QStringList pdfTargets{QStringLiteral("pdffuzzer"), QStringLiteral("pdfprocessorfuzzer")};
         const QStringList scanLimit{QStringLiteral("org.norvel.trivaro: Too many images to scan for barcodes in this PDF, skipping the rest")};
-        QTest::newRow("sixty images on a page") << QStringLiteral("sixty-images-one-page.pdf") << manyImagesPdf(1, 60, 1) << scanLimit;
-        QTest::newRow("seven images on each of ten pages") << QStringLiteral("seven-images-ten-pages.pdf") << manyImagesPdf(10, 6, 1) << scanLimit;
+        QTest::newRow("sixty images on a page") << QStringLiteral("sixty-images-one-page.pdf") << manyImagesPdf(1, 60, 1) << allTargets << scanLimit;
+        QTest::newRow("seven images on each of ten pages") << QStringLiteral("seven-images-ten-pages.pdf") << manyImagesPdf(10, 6, 1) << pdfTargets
+                                                           << scanLimit;
         // Too large to be taken for barcodes.
-        QTest::newRow("twelve large images") << QStringLiteral("twelve-large-images.pdf") << manyImagesPdf(1, 12, 5) << QStringList();
+        QTest::newRow("twelve large images") << QStringLiteral("twelve-large-images.pdf") << manyImagesPdf(1, 12, 5) << allTargets << QStringList();
     }
 
     void testFuzzSeeds()
     {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, seed);
-        for (const char *target : {"pdffuzzer", "pdfprocessorfuzzer", "enginefuzzer"}) {
+        QFETCH(QStringList, targets);
+        for (const auto &target : targets) {
             const QString problem = checkFuzzSeed(target, fileName, seed);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }

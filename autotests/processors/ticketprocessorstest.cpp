@@ -475,7 +475,7 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, seed);
 
-        const QString problem = checkFuzzSeed("enginefuzzer", fileName, seed);
+        const QString problem = checkFuzzSeed(QStringLiteral("enginefuzzer"), fileName, seed);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         ExtractorEngine engine;

@@ -4,9 +4,9 @@
 
 namespace Trivaro::Test {
 
-QString checkFuzzSeed(const char *target, const QString &fileName, const QByteArray &seed)
+QString checkFuzzSeed(const QString &target, const QString &fileName, const QByteArray &seed)
 {
-    const QString path = QLatin1String(TRIVARO_FUZZ_CORPUS_DIR "/") + QLatin1String(target) + QLatin1Char('/') + fileName;
+    const QString path = QLatin1String(TRIVARO_FUZZ_CORPUS_DIR "/") + target + QLatin1Char('/') + fileName;
     if (qEnvironmentVariableIntValue("TRIVARO_WRITE_FUZZ_SEEDS") == 1) {
         QFile out(path);
         if (!out.open(QFile::WriteOnly | QFile::Truncate) || out.write(seed) != seed.size()) {

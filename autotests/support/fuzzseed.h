@@ -9,6 +9,6 @@ namespace Trivaro::Test {
 /// fuzz target @p target (autotests/fuzz/corpus/<target>/); TRIVARO_WRITE_FUZZ_SEEDS=1 in the
 /// environment writes the file first, after a builder changed. Empty when they agree, otherwise
 /// what is wrong.
-QString checkFuzzSeed(const char *target, const QString &fileName, const QByteArray &seed);
+QString checkFuzzSeed(const QString &target, const QString &fileName, const QByteArray &seed);
 
 }
