@@ -80,7 +80,7 @@ Vendor1154UTSubBlock Vendor1154UTBlock::firstBlock() const
 
 Vendor1154UTSubBlock Vendor1154UTBlock::findSubBlock(const char *id) const
 {
-    return subBlockFormat.find(firstBlock(), id);
+    return subBlockFormat.find<Vendor1154UTSubBlock>(m_block, 0, id);
 }
 
 QVariant Vendor1154UTBlock::findSubBlock(const QString &id) const
