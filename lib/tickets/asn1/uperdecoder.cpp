@@ -33,21 +33,6 @@ void UPERDecoder::seek(int offset)
     m_offset = offset;
 }
 
-// Reads past the end keep advancing; saturating keeps the offset defined on hostile lengths,
-// where every further read yields zero bits anyway.
-void UPERDecoder::advance(int64_t bits)
-{
-    m_offset = int(std::clamp<int64_t>(int64_t(m_offset) + bits, std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max()));
-}
-
-uint64_t UPERDecoder::readBits(int count)
-{
-    const auto value = m_view.bitsAt(uint64_t(int64_t(m_offset)), count);
-    advance(count);
-    return value;
-}
-
 bool UPERDecoder::readBoolean()
 {
     return readBits(1) != 0;
@@ -97,8 +82,14 @@ int64_t UPERDecoder::readUnconstrainedWholeNumber()
 QByteArray UPERDecoder::readIA5String(int count)
 {
     QByteArray result(std::max(count, 0), '\0');
-    for (int i = 0; i < result.size(); ++i) {
-        result[i] = char(readBits(7));
+    // Nine characters of seven bits per read of 63.
+    for (int i = 0; i < result.size();) {
+        const int characters = std::min(9, int(result.size()) - i);
+        const auto bits = readBits(characters * 7);
+        for (int k = characters - 1; k >= 0; --k) {
+            result[i + k] = char((bits >> ((characters - 1 - k) * 7)) & 0x7F);
+        }
+        i += characters;
     }
     return result;
 }

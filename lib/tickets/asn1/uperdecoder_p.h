@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace Trivaro {
 
@@ -77,8 +79,19 @@ public:
     QByteArray errorMessage() const;
 
 private:
-    uint64_t readBits(int count);
-    void advance(int64_t bits);
+    // Inline, as the bit view's reads: every primitive goes through them.
+    uint64_t readBits(int count)
+    {
+        const auto value = m_view.bitsAt(uint64_t(int64_t(m_offset)), count);
+        advance(count);
+        return value;
+    }
+    // Reads past the end keep advancing; saturating keeps the offset defined on hostile lengths,
+    // where every further read yields zero bits anyway.
+    void advance(int64_t bits)
+    {
+        m_offset = int(std::clamp<int64_t>(int64_t(m_offset) + bits, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
 
     BitView m_view;
     int m_offset = 0;
