@@ -1,5 +1,6 @@
 #include "uic9183block.h"
 
+#include "uic9183block_p.h"
 #include "uic9183utils.h"
 
 #include <cstring>
@@ -7,17 +8,14 @@
 
 namespace Trivaro {
 
-enum : int { RecordHeaderSize = 12 };
+enum : int { RecordHeaderSize = Uic9183Records::HeaderSize };
 
 Uic9183Block::Uic9183Block() = default;
 
 Uic9183Block::Uic9183Block(const QByteArray &data, int offset)
 {
-    if (offset < 0 || qint64(offset) + RecordHeaderSize > data.size()) {
-        return;
-    }
-    const int length = Uic9183Utils::readAsciiEncodedNumber(data, offset + 8, 4);
-    if (length < RecordHeaderSize || qint64(offset) + length > data.size()) {
+    const int length = Uic9183Records::lengthAt(data.constData(), data.size(), offset);
+    if (length == 0) {
         return;
     }
     m_data = data;
@@ -59,7 +57,7 @@ const char *Uic9183Block::name() const
 
 bool Uic9183Block::isA(const char *id) const
 {
-    return !isNull() && id && qstrnlen(id, 6) == 6 && std::memcmp(name(), id, 6) == 0;
+    return !isNull() && Uic9183Records::hasId(m_data.constData(), m_offset, id);
 }
 
 int Uic9183Block::version() const
