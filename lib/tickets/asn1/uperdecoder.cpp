@@ -5,51 +5,13 @@
 
 using namespace Trivaro;
 
-namespace {
-// Number of significant bits of an unsigned 64-bit value.
-int significantBits(uint64_t value)
-{
-    return value == 0 ? 0 : 64 - __builtin_clzll(value);
-}
-}
-
 UPERDecoder::UPERDecoder(BitView data)
     : m_view(data)
 {
 }
 
-const BitView &UPERDecoder::view() const
+int UPERDecoder::readLongLength(int first)
 {
-    return m_view;
-}
-
-int UPERDecoder::offset() const
-{
-    return m_offset;
-}
-
-void UPERDecoder::seek(int offset)
-{
-    m_offset = offset;
-}
-
-bool UPERDecoder::readBoolean()
-{
-    return readBits(1) != 0;
-}
-
-int64_t UPERDecoder::readConstrainedWholeNumber(int64_t minimum, int64_t maximum)
-{
-    const auto width = significantBits(uint64_t(maximum) - uint64_t(minimum));
-    return int64_t(uint64_t(minimum) + readBits(width));
-}
-
-int UPERDecoder::readLengthDeterminant()
-{
-    const auto first = int(readBits(8));
-    if (first < 0x80) {
-        return first;
-    }
     if (first < 0xC0) {
         return (first - 0x80) * 256 + int(readBits(8));
     }

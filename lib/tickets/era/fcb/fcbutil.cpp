@@ -50,7 +50,8 @@ static QString stationIdentifierIn(Fcb::CodeTableType codeTable, bool numberIsSe
     default: {
         // Without a QDebug stream, which costs more than the rest of the lookup: each station fact
         // of such a ticket warns.
-        const char *name = QMetaEnum::fromType<Fcb::CodeTableType>().valueToKey(codeTable);
+        static const auto tables = QMetaEnum::fromType<Fcb::CodeTableType>();
+        const char *name = tables.valueToKey(codeTable);
         qCWarning(generalLogCategory, "Unhandled station code table: %s", name ? name : "");
         return FcbUtil::numberOrIA5(numberIsSet, number, code);
     }
