@@ -2,13 +2,12 @@
 
 #include "uic9183block_p.h"
 #include "uic9183utils.h"
+#include "tickets/utf8text_p.h"
 
 #include <cstring>
 #include <utility>
 
 namespace Trivaro {
-
-enum : int { RecordHeaderSize = Uic9183Records::HeaderSize };
 
 Uic9183Block::Uic9183Block() = default;
 
@@ -45,16 +44,6 @@ Uic9183Block &Uic9183Block::operator=(Uic9183Block &&other) noexcept
     return *this;
 }
 
-bool Uic9183Block::isNull() const
-{
-    return m_data.isEmpty();
-}
-
-const char *Uic9183Block::name() const
-{
-    return isNull() ? nullptr : m_data.constData() + m_offset;
-}
-
 bool Uic9183Block::isA(const char *id) const
 {
     return !isNull() && Uic9183Records::hasId(m_data.constData(), m_offset, id);
@@ -65,29 +54,13 @@ int Uic9183Block::version() const
     return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_data, m_offset + 6, 2);
 }
 
-int Uic9183Block::size() const
-{
-    return m_size;
-}
-
-const char *Uic9183Block::content() const
-{
-    return isNull() ? nullptr : m_data.constData() + m_offset + RecordHeaderSize;
-}
-
-int Uic9183Block::contentSize() const
-{
-    const int length = size();
-    return length > RecordHeaderSize ? length - RecordHeaderSize : 0;
-}
-
 QString Uic9183Block::contentText() const
 {
     const int length = contentSize();
     if (length == 0) {
         return {};
     }
-    return QString::fromUtf8(content(), int(qstrnlen(content(), uint(length))));
+    return utf8Text(content(), int(qstrnlen(content(), uint(length))));
 }
 
 Uic9183Block Uic9183Block::nextBlock() const

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
+#include "uic9183block.h"
 
 #include <cstring>
 
 namespace Trivaro::Uic9183Records {
 
-enum : int { HeaderSize = 12 };
+constexpr int HeaderSize = Uic9183Block::HeaderSize;
 
 /// The length, header included, of the record at @p offset of a payload of @p size bytes; 0
 /// unless a complete record starts there. Its four digits are read as every ASCII number of
