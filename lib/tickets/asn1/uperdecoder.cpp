@@ -1,5 +1,7 @@
 #include "uperdecoder_p.h"
 
+#include "tickets/utf8text_p.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -73,7 +75,7 @@ QString UPERDecoder::readUtf8String()
 {
     const auto octets = readOctetString();
     const auto end = octets.indexOf('\0');
-    auto text = QString::fromUtf8(octets.constData(), end < 0 ? octets.size() : end);
+    auto text = utf8Text(octets.constData(), end < 0 ? octets.size() : end);
     if (text.isNull()) {
         text = QLatin1String("");
     }

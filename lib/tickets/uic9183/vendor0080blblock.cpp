@@ -3,6 +3,7 @@
 #include "uic9183utils.h"
 #include "vendorsubblock_p.h"
 #include "tickets/digitdate_p.h"
+#include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ Vendor0080BLSubBlock Vendor0080BLSubBlock::nextBlock() const
 
 QString Vendor0080BLSubBlock::toString() const
 {
-    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+    return isNull() ? QString() : utf8Text(content(), contentSize());
 }
 
 // Scripts call orderBlock() by name, which needs its return type known to the meta-type system;

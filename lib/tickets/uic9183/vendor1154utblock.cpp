@@ -1,6 +1,7 @@
 #include "vendor1154utblock.h"
 
 #include "vendorsubblock_p.h"
+#include "tickets/utf8text_p.h"
 
 namespace Trivaro {
 
@@ -58,7 +59,7 @@ Vendor1154UTSubBlock Vendor1154UTSubBlock::nextBlock() const
 
 QString Vendor1154UTSubBlock::toString() const
 {
-    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+    return isNull() ? QString() : utf8Text(content(), contentSize());
 }
 
 Vendor1154UTBlock::Vendor1154UTBlock() = default;
