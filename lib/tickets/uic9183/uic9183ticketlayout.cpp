@@ -178,6 +178,8 @@ Uic9183TicketLayout::Uic9183TicketLayout(const Uic9183Block &block)
     : d(new Uic9183TicketLayoutPrivate)
 {
     d->block = block;
+    // Printed tickets have a dozen fields or two.
+    d->fields.reserve(d->block.isNull() ? 0 : 24);
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
         d->fields.push_back(placed(field));
     }
