@@ -133,8 +133,8 @@ QDateTime Rct2TicketPrivate::journeyTime(int row, int dateColumn, int timeColumn
     if (!result.isValid()) {
         return {};
     }
-    // A journey in January on a ticket valid from December. addYears() keeps the first year's
-    // daylight-saving flag, so near a switch it differs by an hour from a date-time built anew.
+    // A journey in January on a ticket valid from December. addYears(), not a date-time built
+    // anew: it moves a time that local time skips in the next year on by an hour.
     if (date < baseDate) {
         result = result.addYears(1);
     }
