@@ -218,8 +218,8 @@ Uic9183TicketLayoutField Uic9183TicketLayout::firstField() const
     return {};
 }
 
-// The part of @p line that falls into the rectangle starting @p offset columns right of the
-// field's own column, appended to what the row holds so far.
+// What of @p part falls into a rectangle that starts @p offset columns right of the field's own
+// column, appended to what the row holds so far.
 static void appendPart(QString &line, QStringView part, qint64 offset, int width)
 {
     if (offset < 0) {
