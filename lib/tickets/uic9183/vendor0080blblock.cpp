@@ -2,6 +2,8 @@
 
 #include "uic9183utils.h"
 #include "vendorsubblock_p.h"
+#include "tickets/digitdate_p.h"
+#include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ bool Vendor0080BLOrderBlock::isNull() const
 
 static QDate readDate(const Uic9183Block &block, int offset)
 {
-    return QDate::fromString(Uic9183Utils::readUtf8String(block, offset, 8), QStringLiteral("ddMMyyyy"));
+    return DigitDate::date(Uic9183Utils::readUtf8String(block, offset, 8), QLatin1String("ddMMyyyy"));
 }
 
 QDate Vendor0080BLOrderBlock::validFrom() const
@@ -139,7 +141,7 @@ Vendor0080BLSubBlock Vendor0080BLSubBlock::nextBlock() const
 
 QString Vendor0080BLSubBlock::toString() const
 {
-    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+    return isNull() ? QString() : utf8Text(content(), contentSize());
 }
 
 // Scripts call orderBlock() by name, which needs its return type known to the meta-type system;
@@ -197,7 +199,8 @@ Vendor0080BLSubBlock Vendor0080BLBlock::firstBlock() const
 
 Vendor0080BLSubBlock Vendor0080BLBlock::findSubBlock(const char *id) const
 {
-    return subBlockFormat.find(firstBlock(), id);
+    // A record that is not valid holds no block, and so no sub-blocks.
+    return subBlockFormat.find<Vendor0080BLSubBlock>(m_block, m_block.isNull() ? 0 : subblockOffset(m_block), id);
 }
 
 QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const
