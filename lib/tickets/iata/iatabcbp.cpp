@@ -1,5 +1,7 @@
 #include "iatabcbp.h"
 
+#include "util/scripttyperegistration_p.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -32,24 +34,17 @@ Section IataBcbpSectionBase::makeSection(const QString &text, qint64 offset, qin
 
 // Scripts call the leg accessors by name, which needs their return types known to the meta-type
 // system; nothing else registers them, since no property has these types.
-static void registerLegSectionTypes()
+static void registerScriptTypes()
 {
-    static const bool registered = [] {
-        qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
-        qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
-        return true;
-    }();
-    Q_UNUSED(registered);
+    qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
+    qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
 }
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
-IataBcbp::IataBcbp()
-{
-    registerLegSectionTypes();
-}
+IataBcbp::IataBcbp() = default;
 
 IataBcbp::IataBcbp(const QString &text)
 {
-    registerLegSectionTypes();
     if (!maybeIataBcbp(text)) {
         return;
     }
