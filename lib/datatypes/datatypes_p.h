@@ -58,7 +58,7 @@ inline bool strictEquals(const QString &lhs, const QString &rhs)
 }
 
 /// The same instant in the same time spec, and for zone-bound values the same zone.
-TRIVARO_EXPORT bool strictDateTimeEquals(const QDateTime &lhs, const QDateTime &rhs);
+TRIVARO_AUTOTEST_EXPORT bool strictDateTimeEquals(const QDateTime &lhs, const QDateTime &rhs);
 
 inline bool strictEquals(const QDateTime &lhs, const QDateTime &rhs)
 {

@@ -14,7 +14,7 @@ namespace Trivaro {
 /// A table-driven rewriter of JSON-LD object trees: maps types, renames properties and
 /// runs per-type callbacks. The tables are constant, sorted by their first column in byte
 /// order and owned by the caller.
-class TRIVARO_EXPORT JsonLdFilterEngine
+class TRIVARO_AUTOTEST_EXPORT JsonLdFilterEngine
 {
 public:
     struct TypeMapping {
@@ -57,10 +57,10 @@ private:
 
 namespace JsonLd {
 /// Moves the value under @p from to @p to, unless @p to is already present.
-TRIVARO_EXPORT void moveProperty(QJsonObject &obj, const char *from, const char *to);
+TRIVARO_AUTOTEST_EXPORT void moveProperty(QJsonObject &obj, const char *from, const char *to);
 /// The object's "@type" text without the schema.org prefix (http or https); empty when the type
 /// is not a string.
-TRIVARO_EXPORT QString bareTypeName(const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT QString bareTypeName(const QJsonObject &obj);
 }
 
 namespace Internal {

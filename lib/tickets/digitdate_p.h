@@ -20,10 +20,10 @@ namespace Trivaro {
 /// is handed to Qt's parser, which is all that differs between the two.
 namespace DigitDate {
 
-TRIVARO_EXPORT QDate date(QStringView text, QLatin1String format);
-TRIVARO_EXPORT QTime time(QStringView text, QLatin1String format);
+TRIVARO_AUTOTEST_EXPORT QDate date(QStringView text, QLatin1String format);
+TRIVARO_AUTOTEST_EXPORT QTime time(QStringView text, QLatin1String format);
 /// A local date-time; null when the text does not read or names a time that local time skips.
-TRIVARO_EXPORT QDateTime localDateTime(QStringView text, QLatin1String format);
+TRIVARO_AUTOTEST_EXPORT QDateTime localDateTime(QStringView text, QLatin1String format);
 
 }
 }

@@ -15,7 +15,7 @@ namespace Trivaro {
 /// Read-only view of a byte buffer addressed bit by bit, bit 0 being the most significant bit
 /// of the first byte. Bits past the end read as 0, so a truncated record decodes to zeros.
 /// The buffer must outlive the view.
-class TRIVARO_EXPORT BitView
+class TRIVARO_AUTOTEST_EXPORT BitView
 {
 public:
     BitView() = default;

@@ -19,7 +19,7 @@ namespace Trivaro {
 /// Reader of ASN.1 unaligned PER (X.691) primitives over a BitView.
 /// It never stops on bad data: errors are recorded (the last one wins) and reading goes on at
 /// the advanced offset, so callers check hasError() once when they are done.
-class TRIVARO_EXPORT UPERDecoder
+class TRIVARO_AUTOTEST_EXPORT UPERDecoder
 {
 public:
     explicit UPERDecoder(BitView data);

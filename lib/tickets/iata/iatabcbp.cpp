@@ -1,5 +1,7 @@
 #include "iatabcbp.h"
 
+#include "util/scripttyperegistration_p.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -33,15 +35,12 @@ Section IataBcbpSectionBase::makeSection(const QString &text, qint64 offset, qin
 
 // Scripts call the leg accessors by name, which needs their return types known to the meta-type
 // system; nothing else registers them, since no property has these types.
-static void registerLegSectionTypes()
+static void registerScriptTypes()
 {
-    static const bool registered = [] {
-        qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
-        qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
-        return true;
-    }();
-    Q_UNUSED(registered);
+    qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
+    qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
 }
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
 // QChar::isPrint() on the first 256 code points, without the table lookup: the Latin-1
 // controls and the soft hyphen (a format character) are not printable.
@@ -51,14 +50,10 @@ static bool isPrintableLatin1(QChar c)
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad);
 }
 
-IataBcbp::IataBcbp()
-{
-    registerLegSectionTypes();
-}
+IataBcbp::IataBcbp() = default;
 
 IataBcbp::IataBcbp(const QString &text)
 {
-    registerLegSectionTypes();
     if (!maybeIataBcbp(text)) {
         return;
     }

@@ -17,7 +17,7 @@ namespace Rct2TicketUtil {
 
 /// The date at the start of @p text, printed as "dd.MM.yyyy" or as "dd.MM.yy" (taken as 20yy);
 /// invalid when neither reads. Shared by the first and the last day of validity.
-TRIVARO_EXPORT QDate readPrintedDate(QStringView text);
+TRIVARO_AUTOTEST_EXPORT QDate readPrintedDate(QStringView text);
 
 }
 

@@ -5,6 +5,7 @@
 #include "tickets/digitdate_p.h"
 #include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
+#include "util/scripttyperegistration_p.h"
 
 #include <algorithm>
 
@@ -146,20 +147,16 @@ QString Vendor0080BLSubBlock::toString() const
 
 // Scripts call orderBlock() by name, which needs its return type known to the meta-type system;
 // nothing else registers it, since no property has this type.
-static void registerOrderBlockType()
+static void registerScriptTypes()
 {
-    static const int id = qRegisterMetaType<Vendor0080BLOrderBlock>();
-    Q_UNUSED(id);
+    qRegisterMetaType<Vendor0080BLOrderBlock>();
 }
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
-Vendor0080BLBlock::Vendor0080BLBlock()
-{
-    registerOrderBlockType();
-}
+Vendor0080BLBlock::Vendor0080BLBlock() = default;
 
 Vendor0080BLBlock::Vendor0080BLBlock(const Uic9183Block &block)
 {
-    registerOrderBlockType();
     if (block.isNull()) {
         return;
     }

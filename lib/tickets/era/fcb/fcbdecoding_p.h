@@ -14,9 +14,6 @@
 
 namespace Trivaro::Fcb::Decoding {
 
-/// Registers every FCB enumeration, structure and list of structures with the meta-type system, once.
-void registerMetaTypes();
-
 /// Reads the extension marker of an extensible SEQUENCE: true when it is set, which is
 /// recorded as an error since extension additions are not decoded.
 bool readExtensionMarker(UPERDecoder &decoder);
