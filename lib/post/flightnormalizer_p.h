@@ -31,7 +31,8 @@ TRIVARO_AUTOTEST_EXPORT AirportCandidates airportCandidates(const Airport &airpo
 /// Removes from @p otherSide the airports that no airport of @p thisSide lies at a plausible
 /// flight distance from, for a flight of @p duration seconds. Airports of unknown position stay;
 /// nothing is removed when the duration is not positive or a position of @p thisSide is unknown.
-TRIVARO_AUTOTEST_EXPORT void pruneAirportsByFlightSpeed(qint64 duration, const AirportCandidates &thisSide, AirportCandidates &otherSide);
+TRIVARO_AUTOTEST_EXPORT void pruneAirportsByFlightSpeed(
+    qint64 duration, const AirportCandidates &thisSide, AirportCandidates &otherSide);
 /// The IATA code, position and country of the one airport meant, where @p airport lacks them;
 /// the country also when all candidates share it.
 TRIVARO_AUTOTEST_EXPORT Airport normalizeAirport(Airport airport, const AirportCandidates &candidates);
