@@ -14,6 +14,7 @@
 #include "pdf/pdfimage.h"
 #include "pdf/pdflink.h"
 #include "pdf/pdfpage.h"
+#include "platform/calendar/calendarevent.h"
 #include "platform/mime/mimecontent.h"
 #include "platform/mime/mimecontenttype.h"
 #include "platform/mime/mimemessage.h"
@@ -69,6 +70,7 @@ const std::vector<NodeContent> &nodeContents()
         {QStringLiteral("internal/era-elb"), {&ELBTicket::staticMetaObject}},
         {QStringLiteral("internal/era-ssb"),
             {&SSBv1Ticket::staticMetaObject, &SSBv2Ticket::staticMetaObject, &SSBv3Ticket::staticMetaObject}},
+        {QStringLiteral("internal/event"), {&CalendarEvent::staticMetaObject}},
         {QStringLiteral("internal/har-archive"), {}},
         {QStringLiteral("internal/http-response"), {&HttpResponse::staticMetaObject}},
         {QStringLiteral("internal/iata-bcbp"), {&IataBcbp::staticMetaObject}},
@@ -76,6 +78,8 @@ const std::vector<NodeContent> &nodeContents()
         {QStringLiteral("internal/uic9183"), {&Uic9183Parser::staticMetaObject}},
         {QStringLiteral("internal/vdv"), {&VdvTicket::staticMetaObject}},
         {QStringLiteral("message/rfc822"), {&MimeMessage::staticMetaObject, &MimeContent::staticMetaObject}},
+        // A calendar is handed on to its events, which scripts read.
+        {QStringLiteral("text/calendar"), {}},
         {QStringLiteral("text/html"), {&HtmlDocument::staticMetaObject}},
         {QStringLiteral("text/plain"), {}},
     };
