@@ -5,6 +5,8 @@
 #include "util/latin1literal_p.h"
 #include "util/logging_p.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
@@ -53,6 +55,13 @@ void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionTy
     if (removeSource) {
         obj.remove(name);
     }
+}
+
+// A lookup through the CBOR map that shares the object's data, which compares the stored keys as
+// they are; QJsonObject's builds a string of the key and decodes each key it compares with.
+static QCborValue lookUp(const QJsonObject &obj, QLatin1String key)
+{
+    return QCborMap::fromJsonObject(obj).value(key);
 }
 
 static void unwrapEventLocation(QJsonObject &obj)
@@ -182,7 +191,7 @@ static void moveTicketTokenIntoTicket(QJsonObject &res)
 // enumeration; the same for the https form.
 static void qualifyReservationStatus(QJsonObject &res)
 {
-    QString status = res.value(QLatin1String("reservationStatus")).toString();
+    QString status = lookUp(res, QLatin1String("reservationStatus")).toString();
     if (status.isEmpty() || status.contains(QLatin1String("/Reservation"))) {
         return;
     }
@@ -373,6 +382,10 @@ static const JsonLdFilterEngine &importFilterEngine()
 
 static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
 {
+    if (!lookUp(obj, QLatin1String("reservationFor")).isArray()) {
+        result.push_back(obj);
+        return;
+    }
     const auto reservationFor = obj.value(QLatin1String("reservationFor"));
     if (!reservationFor.isArray() || reservationFor.toArray().isEmpty()) {
         result.push_back(obj);
@@ -391,7 +404,7 @@ static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
 // the cost grows with the product of the two; real documents list two or three types.
 constexpr int MaximumTypeCount = 16;
 
-static QStringList typeList(const QJsonValue &type)
+static QStringList typeList(const QCborValue &type)
 {
     if (type.isString()) {
         return {type.toString()};
@@ -413,7 +426,7 @@ static QStringList typeList(const QJsonValue &type)
 QJsonArray normalize(const QJsonObject &obj)
 {
     QJsonArray result;
-    const QJsonValue typeValue = obj.value(QLatin1String("@type"));
+    const QCborValue typeValue = lookUp(obj, QLatin1String("@type"));
     const auto types = typeList(typeValue);
     if (types.isEmpty()) {
         for (const auto &element : obj.value(QLatin1String("@graph")).toArray()) {
