@@ -531,13 +531,21 @@ private:
 };
 
 // Built on first use and kept: there is one per class the reader meets.
-QReadWriteLock propertyTablesLock;
-std::unordered_map<const QMetaObject *, std::unique_ptr<const PropertyTable>> propertyTables;
+struct PropertyTables {
+    QReadWriteLock lock;
+    std::unordered_map<const QMetaObject *, std::unique_ptr<const PropertyTable>> tables;
+};
 
-Q_NEVER_INLINE const PropertyTable &addPropertyTable(const QMetaObject *metaObject)
+PropertyTables &propertyTables()
 {
-    const QWriteLocker locker(&propertyTablesLock);
-    auto &table = propertyTables[metaObject];
+    static PropertyTables tables;
+    return tables;
+}
+
+Q_NEVER_INLINE const PropertyTable &addPropertyTable(PropertyTables &tables, const QMetaObject *metaObject)
+{
+    const QWriteLocker locker(&tables.lock);
+    auto &table = tables.tables[metaObject];
     if (!table) {
         table = std::make_unique<const PropertyTable>(metaObject);
     }
@@ -546,14 +554,15 @@ Q_NEVER_INLINE const PropertyTable &addPropertyTable(const QMetaObject *metaObje
 
 const PropertyTable &propertyTableOf(const QMetaObject *metaObject)
 {
+    PropertyTables &tables = propertyTables();
     {
-        const QReadLocker locker(&propertyTablesLock);
-        const auto it = propertyTables.find(metaObject);
-        if (it != propertyTables.end()) {
+        const QReadLocker locker(&tables.lock);
+        const auto it = tables.tables.find(metaObject);
+        if (it != tables.tables.end()) {
             return *it->second;
         }
     }
-    return addPropertyTable(metaObject);
+    return addPropertyTable(tables, metaObject);
 }
 
 void populate(const QMetaObject *metaObject, void *value, const ObjectEntries &obj);
