@@ -43,8 +43,9 @@ public:
     template <std::size_t N> void setPropertyMappings(const PropertyMapping (&mappings)[N]) { setPropertyMappings(mappings, N); }
 
     /// Rewrites @p obj and everything nested in it; nested objects are finished before their parent.
-    void filterRecursive(QJsonObject &obj) const;
-    void filterRecursive(QJsonArray &array) const;
+    /// Returns whether anything changed: what is left alone is not copied.
+    bool filterRecursive(QJsonObject &obj) const;
+    bool filterRecursive(QJsonArray &array) const;
 
 private:
     const TypeMapping *m_typeMappings = nullptr;
