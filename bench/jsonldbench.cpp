@@ -145,12 +145,14 @@ static QVariant eventReservation(int i)
 }
 
 // 200,000 elements of four kinds: zone-bound, offset and local times. Written once per kind
-// and copied with their own booking codes, which keeps the fixture cheap to build.
+// and copied with their own booking codes, which keeps the fixture cheap to build. The brief
+// run under the test suite (sanitizers, one pass) reads 2,000.
 static QJsonArray manyElements()
 {
+    const int count = qEnvironmentVariableIsSet("TRIVARO_BENCH_BRIEF") ? 2'000 : 200'000;
     const QJsonArray kinds = JsonLdDocument::toJson(QVector<QVariant> { flightReservation(1), trainReservation(2), lodgingReservation(3), eventReservation(4) });
     QJsonArray elements;
-    for (int i = 0; i < 200'000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QJsonObject element = kinds.at(i % kinds.size()).toObject();
         element.insert(QLatin1String("reservationNumber"), QStringLiteral("R%1").arg(i));
         elements.push_back(element);

@@ -36,3 +36,14 @@ trivaro_install_packages() {
 trivaro_jobs() {
     echo "${TRIVARO_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 }
+
+# The plain build of scripts/run, in ROOT/build/release: no tests and no benchmarks, so that the
+# library exports its public interface only; scripts/test checks that it does.
+trivaro_build_release() {
+    local root=$1
+    cmake -S "$root" -B "$root/build/release" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTRIVARO_BUILD_TESTS=OFF \
+        -DTRIVARO_BUILD_BENCHMARKS=OFF
+    cmake --build "$root/build/release" --parallel "$(trivaro_jobs)"
+}

@@ -58,6 +58,49 @@ private Q_SLOTS:
         QCOMPARE(BitView().bitAt(0), 0);
     }
 
+    // Reads of several bits at a time give what single bits give, at any position, across byte
+    // boundaries and past the end.
+    void testReadsAsSingleBits_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("one byte") << QByteArray::fromHex("b4");
+        QTest::newRow("pattern") << QByteArray::fromHex("a50f3cc3ff0081e7");
+        QTest::newRow("eleven bytes") << QByteArray::fromHex("0123456789abcdeffedcba");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void testReadsAsSingleBits()
+    {
+        QFETCH(QByteArray, data);
+        const BitView view(data.constData(), data.size());
+        const auto singleBits = [&view](uint64_t pos, int count) {
+            uint64_t value = 0;
+            for (int i = 0; i < count; ++i) {
+                value = (value << 1) | uint64_t(view.bitAt(pos + uint64_t(i)));
+            }
+            return value;
+        };
+        for (uint64_t pos = 0; pos < uint64_t(data.size()) * 8 + 16; ++pos) {
+            for (int count = 0; count <= 64; ++count) {
+                QCOMPARE(view.bitsAt(pos, count), singleBits(pos, count));
+            }
+            for (int count = 0; count <= data.size() + 2; ++count) {
+                QByteArray bytes(count, '\0');
+                for (int i = 0; i < count; ++i) {
+                    bytes[i] = char(singleBits(pos + uint64_t(i) * 8, 8));
+                }
+                QCOMPARE(view.bytesAt(pos, count), bytes);
+            }
+            const auto map = view.valueAtMSB<70>(pos);
+            for (std::size_t i = 0; i < 70; ++i) {
+                QCOMPARE(int(map[69 - i]), view.bitAt(pos + i));
+            }
+        }
+        // Positions at the end of the address range wrap around, bit by bit.
+        const auto last = std::numeric_limits<uint64_t>::max();
+        QCOMPARE(view.bitsAt(last - 3, 8), singleBits(last - 3, 8));
+    }
+
     void testValueAtMSB()
     {
         const auto data = QByteArray::fromHex("a50f");
@@ -227,6 +270,16 @@ private Q_SLOTS:
         const auto empty = decoder.readIA5String();
         QVERIFY(empty.isEmpty());
         QCOMPARE(decoder.offset(), writer.bitCount());
+
+        // Longer strings are read several characters at a time.
+        BitWriter longWriter;
+        longWriter.writeBits(0b10, 2).writeLengthDeterminant(20).writeIA5Characters("0123456789ABCDEFGHIJ");
+        Decoding longDecoding(longWriter.data());
+        longDecoding.decoder.seek(2);
+        QCOMPARE(longDecoding.decoder.readIA5String(), QByteArray("0123456789ABCDEFGHIJ"));
+        QCOMPARE(longDecoding.decoder.offset(), 2 + 8 + 140);
+        longDecoding.decoder.seek(2 + 8 + 14 * 7);
+        QCOMPARE(longDecoding.decoder.readIA5String(12), QByteArray("EFGHIJ") + QByteArray(6, '\0'));
 
         // Past the end the string keeps its length, filled with zero bytes.
         QCOMPARE(decoder.readIA5String(4), QByteArray(4, '\0'));

@@ -188,13 +188,6 @@ class FcbOracleTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // The record view registers the model with the meta-type system.
-        Fcb::UicRailTicketData registration;
-        Q_UNUSED(registration)
-    }
-
     // Enough fixtures of every document kind, and whole records.
     void testCoverage()
     {

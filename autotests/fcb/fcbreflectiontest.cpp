@@ -92,9 +92,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_golden = readGolden();
-        // The record view registers the model with the meta-type system.
-        Fcb::UicRailTicketData registration;
-        Q_UNUSED(registration)
     }
 
     void testTotals()

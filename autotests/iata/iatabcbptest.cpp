@@ -306,6 +306,12 @@ private Q_SLOTS:
         QVERIFY(leg.readString(30, 8).isNull());
         QVERIFY(leg.readString(-1, 2).isNull());
         QCOMPARE(leg.readString(29, 8), QStringLiteral("0025 100"));
+        // Fields of one character, blanks around them trimmed, in ASCII and beyond.
+        QCOMPARE(leg.readString(24, 1), QStringLiteral("F"));
+        QCOMPARE(leg.readString(5, 2), QStringLiteral("3"));
+        const IataBcbp accented(QString::fromLatin1(iataExample).replace(QLatin1String("LUC"), QStringLiteral("LU\u00c7")));
+        QVERIFY(accented.isValid());
+        QCOMPARE(accented.uniqueMandatorySection().readString(14, 1), QStringLiteral("\u00c7"));
         QCOMPARE(leg.readNumericValue(21, 3, 10), 226);
         QCOMPARE(leg.readNumericValue(16, 5, 10), 834);
         QCOMPARE(leg.readNumericValue(0, 3, 16), 0xABC);

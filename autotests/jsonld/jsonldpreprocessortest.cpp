@@ -130,16 +130,30 @@ private Q_SLOTS:
         auto obj = parseObject(R"({"@type": "A", "one": 1, "x": 2, "child": {"@type": "C", "x": 3}})");
         JsonLdFilterEngine empty;
         auto unchanged = obj;
-        empty.filterRecursive(unchanged);
+        QVERIFY(!empty.filterRecursive(unchanged));
         QCOMPARE(unchanged, obj);
 
         JsonLdFilterEngine engine;
         engine.setTypeMappings(types);
         engine.setPropertyMappings(properties);
         engine.setTypeFilters(filters);
-        engine.filterRecursive(obj);
+        auto untouched = parseObject(R"({"@type": "D", "child": {"@type": "E", "x": 1}, "list": [{"@type": "E"}]})");
+        const auto original = untouched;
+        QVERIFY(!engine.filterRecursive(untouched));
+        QCOMPARE(untouched, original);
+        QVERIFY(engine.filterRecursive(obj));
         // Renames use the mapped type, in table order, so "one" travels on to "three".
         QCOMPARE(obj, parseObject(R"({"@type": "B", "three": 1, "x": 2, "seen": true, "child": {"@type": "C", "z": 3}})"));
+
+        // A change deep in an array reaches the top; a filter that leaves its object alone changes nothing.
+        auto nested = parseObject(R"({"@type": "D", "list": [{"@type": "E"}, [{"@type": "A"}]]})");
+        QVERIFY(engine.filterRecursive(nested));
+        QCOMPARE(nested, parseObject(R"({"@type": "D", "list": [{"@type": "E"}, [{"@type": "B", "seen": false}]]})"));
+        static constexpr JsonLdFilterEngine::TypeFilter readingFilters[] = {{"E", [](QJsonObject &obj) { obj.value(QLatin1String("x")); }}};
+        JsonLdFilterEngine reading;
+        reading.setTypeFilters(readingFilters);
+        auto read = parseObject(R"({"@type": "D", "child": {"@type": "E", "x": 1}})");
+        QVERIFY(!reading.filterRecursive(read));
     }
 };
 

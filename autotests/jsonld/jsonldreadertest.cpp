@@ -228,6 +228,11 @@ private Q_SLOTS:
         QTest::newRow("typed with a path for a zone")
             << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00+05:00', 'timezone': '../../../etc/passwd'}")
             << QDateTime(date, ten, Qt::OffsetFromUTC, 5 * 3600);
+        for (const char *zone : { "Europe//Berlin", "/Europe/Berlin", "Europe/./Berlin", "Europe/Berlin/", ".", "Europe/Ber lin" }) {
+            QTest::addRow("typed with zone %s", zone)
+                << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00+05:00', 'timezone': '") + zone + "'}"
+                << QDateTime(date, ten, Qt::OffsetFromUTC, 5 * 3600);
+        }
         QTest::newRow("typed without zone") << QByteArray("{'@type': 'QDateTime', '@value': '2024-03-01T10:00:00'}")
                                             << QDateTime(date, ten);
         QTest::newRow("typed without value") << QByteArray("{'@type': 'QDateTime', 'timezone': 'Europe/Berlin'}") << QDateTime();
@@ -245,6 +250,87 @@ private Q_SLOTS:
         QCOMPARE(actual.timeSpec(), expected.timeSpec());
         QCOMPARE(actual.offsetFromUtc(), expected.offsetFromUtc());
         QCOMPARE(actual.timeZone().id(), expected.timeZone().id());
+    }
+
+    // The forms documents use are read as Qt's own ISO 8601 parser reads them, in every detail
+    // (separators, fractions, offsets, days that do not exist, local times in a transition).
+    void testIsoDateTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char *const dates[] = { "2024-03-01", "2024-02-29", "0001-01-01", "9999-12-31", "2024-03-31", "2024-10-27", "2023-02-29", "0000-01-01" };
+        const char *const separators[] = { "T", " ", "t" };
+        const char *const times[] = { "10:05", "10:05:07", "10:05:07.1", "10:05:07.12", "10:05:07.123", "10:05:07.1234", "10:05:07.",
+            "10:05:07,5", "00:00", "23:59:59", "24:00", "24:00:00", "02:30", "10:05:60", "10:5", "1:05:00" };
+        const char *const suffixes[]
+            = { "", "Z", "z", "+01:00", "-05:30", "+00:00", "-00:00", "+14:00", "+23:59", "+24:00", "+0100", "+01", " +01:00", "+01:00 ", "x" };
+        for (const char *date : dates) {
+            for (const char *separator : separators) {
+                for (const char *time : times) {
+                    for (const char *suffix : suffixes) {
+                        const QString text = QLatin1String(date) + QLatin1String(separator) + QLatin1String(time) + QLatin1String(suffix);
+                        // What Qt refuses takes the reader's other formats, tested on their own.
+                        if (!QDateTime::fromString(text, Qt::ISODate).isNull()) {
+                            QTest::newRow(text.toUtf8().constData()) << text;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    void testIsoDateTimes()
+    {
+        QFETCH(QString, text);
+        const QDateTime expected = QDateTime::fromString(text, Qt::ISODate);
+        const QDateTime actual = departureTimeFrom("'" + text.toUtf8() + "'");
+        // A local time that the clocks skip is no valid value and leaves the property unset.
+        if (expected.isValid()) {
+            QCOMPARE(actual.date(), expected.date());
+            QCOMPARE(actual.time(), expected.time());
+            QCOMPARE(actual.timeSpec(), expected.timeSpec());
+            QCOMPARE(actual.offsetFromUtc(), expected.offsetFromUtc());
+        } else {
+            QVERIFY(!actual.isValid());
+        }
+
+        QDateTime expectedTyped = expected;
+        expectedTyped.setTimeZone(QTimeZone("America/New_York"));
+        const QDateTime typed
+            = departureTimeFrom("{'@type': 'QDateTime', '@value': '" + text.toUtf8() + "', 'timezone': 'America/New_York'}");
+        QCOMPARE(typed.date(), expectedTyped.date());
+        QCOMPARE(typed.time(), expectedTyped.time());
+        QCOMPARE(typed.timeZone().id(), QByteArray("America/New_York"));
+        QCOMPARE(typed.offsetFromUtc(), expectedTyped.offsetFromUtc());
+    }
+
+    void testIsoDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : { "2024-03-01", "2024-02-29", "2023-02-29", "2024-02-30", "0000-01-01", "0001-01-01", "2024-3-01",
+                 "2024/03/01", "2024-03-01x", "2024-03-011", "+024-03-01", " 2024-03-01", "2024-03-01 ", "2024-03-0a" }) {
+            QTest::newRow(text) << QString::fromLatin1(text);
+        }
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF12\uFF10\uFF12\uFF14-03-01");
+    }
+    void testIsoDates()
+    {
+        QFETCH(QString, text);
+        const QByteArray input = "{'@type': 'Flight', 'departureDay': '" + text.toUtf8() + "'}";
+        QCOMPARE(read(input.constData()).value<Flight>().departureDay(), QDate::fromString(text, Qt::ISODate));
+    }
+
+    // Zones are kept between reads; each value still gets the zone it names.
+    void testTypedZones()
+    {
+        const char *const zones[] = { "Europe/Berlin", "America/New_York", "Asia/Tokyo", "Australia/Sydney", "Africa/Cairo",
+            "America/Sao_Paulo", "Asia/Kolkata", "Europe/London", "Pacific/Auckland", "UTC", "Europe/Moscow", "America/Los_Angeles" };
+        for (int round = 0; round < 3; ++round) {
+            for (const char *zone : zones) {
+                const QByteArray value = QByteArray("{'@type': 'QDateTime', '@value': '2024-07-01T10:00:00', 'timezone': '") + zone + "'}";
+                const QDateTime actual = departureTimeFrom(value);
+                QCOMPARE(actual.timeZone().id(), QByteArray(zone));
+                QCOMPARE(actual, QDateTime(QDate(2024, 7, 1), QTime(10, 0), QTimeZone(zone)));
+            }
+        }
     }
 
     void testDateTimeLogs()

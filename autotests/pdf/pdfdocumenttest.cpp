@@ -497,6 +497,98 @@ private Q_SLOTS:
         }
     }
 
+    // Every sample value of every supported depth and colour space converts as the colour map
+    // converts it, decode arrays included.
+    void testSampleValues_data()
+    {
+        QTest::addColumn<PdfWriter::Image>("image");
+        QTest::addColumn<PdfImage::LoadingHints>("hints");
+        QTest::addColumn<QByteArray>("expected");
+
+        PdfWriter::Image grey;
+        grey.width = 256;
+        grey.height = 1;
+        QByteArray levels;
+        for (int value = 0; value < 256; ++value) {
+            levels.append(static_cast<char>(value));
+        }
+        grey.data = levels;
+        QTest::newRow("8-bit grey") << grey << PdfImage::LoadingHints() << levels;
+        QByteArray inverted;
+        for (int value = 0; value < 256; ++value) {
+            inverted.append(static_cast<char>(255 - value));
+        }
+        PdfWriter::Image invertedGrey = grey;
+        invertedGrey.decode = "[1 0]";
+        QTest::newRow("8-bit grey, inverted") << invertedGrey << PdfImage::LoadingHints() << inverted;
+
+        PdfWriter::Image nibbles;
+        nibbles.width = 16;
+        nibbles.height = 1;
+        nibbles.bitsPerComponent = 4;
+        nibbles.data = QByteArray::fromHex("0123456789abcdef");
+        QByteArray nibbleLevels;
+        for (int value = 0; value < 16; ++value) {
+            nibbleLevels.append(static_cast<char>(value * 17));
+        }
+        QTest::newRow("4-bit grey") << nibbles << PdfImage::LoadingHints() << nibbleLevels;
+        PdfWriter::Image pairs = nibbles;
+        pairs.width = 4;
+        pairs.bitsPerComponent = 2;
+        pairs.data = QByteArray::fromHex("1b");
+        QTest::newRow("2-bit grey") << pairs << PdfImage::LoadingHints() << QByteArray::fromHex("0055aaff");
+        pairs.decode = "[1 0]";
+        QTest::newRow("2-bit grey, inverted") << pairs << PdfImage::LoadingHints() << QByteArray::fromHex("ffaa5500");
+
+        QByteArray palette;
+        QByteArray colours;
+        for (int value = 0; value < 256; ++value) {
+            const char entry[] = { static_cast<char>(value), static_cast<char>(255 - value), static_cast<char>(value / 2) };
+            palette.append(entry, 3);
+        }
+        PdfWriter::Image indexed = grey;
+        indexed.colourSpace = "[/Indexed /DeviceRGB 255 <" + palette.toHex() + ">]";
+        QTest::newRow("indexed") << indexed << PdfImage::LoadingHints() << palette;
+
+        PdfWriter::Image rgb = grey;
+        rgb.colourSpace = "/DeviceRGB";
+        QByteArray channels;
+        for (int value = 0; value < 256; ++value) {
+            const char pixel[] = { static_cast<char>(value), static_cast<char>(255 - value), static_cast<char>(value ^ 0x55) };
+            channels.append(pixel, 3);
+        }
+        rgb.data = channels;
+        QTest::newRow("rgb") << rgb << PdfImage::LoadingHints() << channels;
+        PdfWriter::Image decodedRgb = rgb;
+        decodedRgb.decode = "[1 0 0 1 1 0]";
+        QByteArray decodedChannels;
+        for (int value = 0; value < 256; ++value) {
+            const char pixel[] = { static_cast<char>(255 - value), static_cast<char>(255 - value), static_cast<char>(255 - (value ^ 0x55)) };
+            decodedChannels.append(pixel, 3);
+        }
+        QTest::newRow("rgb, decoded") << decodedRgb << PdfImage::LoadingHints() << decodedChannels;
+        PdfWriter::Image greyRgb = rgb;
+        greyRgb.data.clear();
+        for (int value = 0; value < 256; ++value) {
+            greyRgb.data.append(QByteArray(3, static_cast<char>(value)));
+        }
+        QTest::newRow("grey rgb as grey") << greyRgb << PdfImage::LoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale) << levels;
+    }
+    void testSampleValues()
+    {
+        QFETCH(PdfWriter::Image, image);
+        QFETCH(PdfImage::LoadingHints, hints);
+        QFETCH(QByteArray, expected);
+        auto document = documentWithImage(image, QTransform(100, 0, 0, 50, 50, 600));
+        QVERIFY(document);
+        auto pdfImage = document->page(0).image(0);
+        pdfImage.setLoadingHints(hints);
+        const auto pixels = pdfImage.image();
+        QVERIFY(!pixels.isNull());
+        const int bytes = pixels.width() * pixels.depth() / 8;
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(pixels.constScanLine(0)), bytes).toHex(), expected.toHex());
+    }
+
     void testUnsupportedImages_data()
     {
         QTest::addColumn<PdfWriter::Image>("image");
@@ -599,6 +691,8 @@ private Q_SLOTS:
         const auto nearlyGrey = QByteArray::fromHex("80a060");
         QTest::newRow("nearly grey kept") << nearlyGrey << PdfImage::LoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale) << QImage::Format_Grayscale8 << qRgb(0xa0, 0xa0, 0xa0);
         QTest::newRow("grey enough rejected") << QByteArray::fromHex("80b060") << PdfImage::LoadingHints(PdfImage::RejectColourImage) << QImage::Format_Invalid << QRgb(0);
+        QTest::newRow("last grey kept") << QByteArray::fromHex("c78080") << PdfImage::LoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale) << QImage::Format_Grayscale8 << qRgb(0x80, 0x80, 0x80);
+        QTest::newRow("first colour rejected") << QByteArray::fromHex("c88080") << PdfImage::LoadingHints(PdfImage::RejectColourImage) << QImage::Format_Invalid << QRgb(0);
     }
     void testColourImages()
     {

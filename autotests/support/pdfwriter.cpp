@@ -61,6 +61,9 @@ int PdfWriter::addImage(const Image &image)
     if (image.mask) {
         entries += " /Mask " + reference(image.mask);
     }
+    if (!image.decode.isEmpty()) {
+        entries += " /Decode " + image.decode;
+    }
     return addStream(entries, image.data);
 }
 

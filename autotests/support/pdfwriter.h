@@ -33,6 +33,8 @@ public:
         QByteArray data;
         /// Object number of an image mask stream for the "/Mask" entry, or 0.
         int mask = 0;
+        /// The "/Decode" array, e.g. "[1 0]"; empty for the default.
+        QByteArray decode;
     };
     /// @p image as 8-bit grey samples.
     static Image greyImage(const QImage &image);

@@ -185,6 +185,11 @@ private Q_SLOTS:
                                                     << QByteArray("outboundDepartureTime") << QDateTime({2024, 2, 29}, {10, 0});
         QTest::newRow("29 February in another year") << Fields{{6, 1, 1, 5, QStringLiteral("29.02")}} << QDateTime({2023, 1, 10}, {7, 0})
                                                      << QByteArray("outboundDepartureTime") << QDateTime();
+        // 31 March 2024 skips 02:00 to 03:00 in Europe/Berlin, the zone the tests run in; the year
+        // after the first day moves the time on to 03:30 rather than losing it.
+        QTest::newRow("moved into a skipped hour") << Fields{{3, 1, 1, 48, QStringLiteral("VOM 01.04.2023")}, {6, 1, 1, 5, QStringLiteral("31.03")},
+                                                             {6, 7, 1, 5, QStringLiteral("02:30")}}
+                                                   << noContext << QByteArray("outboundDepartureTime") << QDateTime({2024, 3, 31}, {3, 30});
         QTest::newRow("no base date") << Fields{{6, 1, 1, 5, QStringLiteral("15.03")}} << noContext << QByteArray("outboundDepartureTime") << QDateTime();
         QTest::newRow("no date") << Fields{validFrom} << noContext << QByteArray("outboundDepartureTime") << QDateTime();
     }

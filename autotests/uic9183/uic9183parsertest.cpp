@@ -480,6 +480,46 @@ private Q_SLOTS:
         QVERIFY(propertyOf(plainLayout, "rct2Ticket").isNull());
     }
 
+    // Without a first day of validity, the layout's dates take their year from the issuing date
+    // of U_HEAD (29 February 2024): 2 January lies before it, so it is 2 January 2025.
+    void testLayoutDatedByIssuingTime()
+    {
+        auto layout = Rct2Layout::journey();
+        layout.validity.clear();
+        const auto parser = parserFor({head("1080", "K"), layout.record()});
+        QCOMPARE(parser.rct2Ticket().outboundDepartureTime(), local(2025, 1, 2, 8, 15));
+        // No validity line: the ticket is valid until the outward arrival.
+        QCOMPARE(parser.validUntil(), local(2025, 1, 2, 12, 41));
+
+        // A caller's context date belongs to the caller's reading; the facts keep U_HEAD's.
+        auto rct2 = parser.rct2Ticket();
+        rct2.setContextDate(QDateTime({2030, 6, 1}, {}));
+        QCOMPARE(rct2.outboundDepartureTime(), local(2031, 1, 2, 8, 15));
+        QCOMPARE(parser.validUntil(), local(2025, 1, 2, 12, 41));
+        QCOMPARE(parser.rct2Ticket().outboundDepartureTime(), local(2025, 1, 2, 8, 15));
+
+        QVERIFY(!parserFor({layout.record()}).rct2Ticket().outboundDepartureTime().isValid());
+        QVERIFY(!parserFor({layout.record()}).validUntil().isValid());
+    }
+
+    // The layout is read once per parse, and anew by the next parse.
+    void testLayoutOfEachParse()
+    {
+        Uic9183Parser parser;
+        parser.parse(Uic9183Builder::container(head("1080", "K") + rct2Journey()));
+        const auto copy = parser;
+        QCOMPARE(copy.outboundDepartureStation().name(), QStringLiteral("BERLIN HBF"));
+        QCOMPARE(copy.ticketLayout().type(), QStringLiteral("RCT2"));
+
+        parser.parse(Uic9183Builder::container(head("1080", "K") + Uic9183LayoutBuilder("PLAI").addField(0, 0, 1, 10, QStringLiteral("Fahrkarte")).record()));
+        QCOMPARE(copy.ticketLayout().type(), QStringLiteral("PLAI"));
+        QVERIFY(!copy.rct2Ticket().isValid());
+        QVERIFY(copy.outboundDepartureStation().name().isEmpty());
+
+        parser.parse("garbage");
+        QVERIFY(!copy.ticketLayout().isValid());
+    }
+
     void testBlock_data()
     {
         QTest::addColumn<QString>("name");

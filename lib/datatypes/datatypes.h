@@ -61,8 +61,8 @@ public: \
 public: \
     /** A value with every property empty. */ \
     Class(); \
-    /** Adopts @p dd, which must not be null, and takes one reference on it. */ \
-    explicit Class(Class##Private *dd); \
+    /** Adopts @p dd, which must not be null, and takes one reference on it; the library's own. */ \
+    TRIVARO_NO_EXPORT explicit Class(Class##Private *dd); \
     Class(const Class &other); \
     ~Class(); \
     Class &operator=(const Class &other); \

@@ -57,8 +57,15 @@ inline bool strictEquals(const QString &lhs, const QString &rhs)
     return lhs == rhs;
 }
 
+/// A set and an unset variant differ. QVariant's own comparison learns that only after trying
+/// to convert one into the other's type, on every first write of a property.
+inline bool strictEquals(const QVariant &lhs, const QVariant &rhs)
+{
+    return lhs.isValid() == rhs.isValid() && lhs == rhs;
+}
+
 /// The same instant in the same time spec, and for zone-bound values the same zone.
-TRIVARO_EXPORT bool strictDateTimeEquals(const QDateTime &lhs, const QDateTime &rhs);
+TRIVARO_AUTOTEST_EXPORT bool strictDateTimeEquals(const QDateTime &lhs, const QDateTime &rhs);
 
 inline bool strictEquals(const QDateTime &lhs, const QDateTime &rhs)
 {

@@ -45,8 +45,8 @@ class TRIVARO_EXPORT ExtractorDocumentNode
 public:
     /// A new, empty (null) node.
     ExtractorDocumentNode();
-    /// Adopts @p dd, or makes a new empty node when it is empty.
-    explicit ExtractorDocumentNode(const std::shared_ptr<ExtractorDocumentNodePrivate> &dd);
+    /// Adopts @p dd, or makes a new empty node when it is empty; the library's own.
+    TRIVARO_NO_EXPORT explicit ExtractorDocumentNode(const std::shared_ptr<ExtractorDocumentNodePrivate> &dd);
     ExtractorDocumentNode(const ExtractorDocumentNode &other);
     ExtractorDocumentNode(ExtractorDocumentNode &&other) noexcept;
     ~ExtractorDocumentNode();

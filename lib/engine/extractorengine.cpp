@@ -79,11 +79,6 @@ std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(con
     return extractors;
 }
 
-void Internal::restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names)
-{
-    ExtractorEnginePrivate::get(&engine)->repositoryExtractorNames = QSet<QString>(names.begin(), names.end());
-}
-
 void ExtractorEnginePrivate::setExtractionBudgets(bool extracting)
 {
     if (extracting && runtime) {

@@ -55,10 +55,14 @@ private:
 
 namespace Internal {
 /// Sets the time that all script calls of one extraction of @p engine may take together.
-TRIVARO_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
+TRIVARO_AUTOTEST_EXPORT void setScriptTimeBudget(const ExtractorEngine &engine, int milliseconds);
 /// Lets only the repository extractors named in @p names run on the root node of @p engine,
 /// each where it applies; the nodes inside it and the additional extractors are not affected.
-TRIVARO_EXPORT void restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names);
+/// Inline: the extractor program calls it, and a plain build exports no internal function.
+inline void restrictRepositoryExtractors(ExtractorEngine &engine, const QStringList &names)
+{
+    ExtractorEnginePrivate::get(&engine)->repositoryExtractorNames = QSet<QString>(names.begin(), names.end());
+}
 }
 
 }

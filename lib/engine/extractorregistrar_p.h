@@ -12,7 +12,7 @@ using ExtractorCreator = std::unique_ptr<AbstractExtractor> (*)();
 
 /// Adds a compiled-in extractor to the repository: loaded ahead of the script extractors, so a
 /// script of the same name is dropped. Takes effect at once when the repository exists already.
-TRIVARO_EXPORT void addCompiledInExtractor(ExtractorCreator create);
+TRIVARO_AUTOTEST_EXPORT void addCompiledInExtractor(ExtractorCreator create);
 
 /// Each compiled-in extractor's source file defines one at namespace scope, so no central list
 /// names them:

@@ -4,8 +4,16 @@
 #include <QMetaType>
 #include <QObject>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <type_traits>
+
+// The specialisations at the end reach into the meta-type and variant internals of Qt 5.15, which
+// other versions lay out differently (Qt 6 has none of these templates): check them against a new
+// Qt before widening this range.
+#if QT_VERSION < QT_VERSION_CHECK(5, 15, 0) || QT_VERSION >= QT_VERSION_CHECK(5, 16, 0)
+#error "engine/ownedptr.h is written for the internals of Qt 5.15"
+#endif
 
 namespace Trivaro::Internal {
 

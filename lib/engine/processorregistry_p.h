@@ -24,7 +24,7 @@ using ProcessorCreator = std::unique_ptr<ExtractorDocumentProcessor> (*)();
 /// The process-wide document processors, by MIME type. Built on first use from the rows that
 /// processors register (Internal::ProcessorRegistrar); owns every processor until exit.
 /// Not synchronised after its creation: registrations must not race with node creation.
-class TRIVARO_EXPORT ProcessorRegistry
+class TRIVARO_AUTOTEST_EXPORT ProcessorRegistry
 {
 public:
     struct Entry

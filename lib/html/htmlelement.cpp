@@ -124,7 +124,8 @@ QString HtmlElement::attribute(const QString &attr) const
         name = longName.constData();
     }
     // The usual value, a single text node, read in place; anything else as libxml2 assembles it.
-    for (const xmlAttr *property = node->properties; property; property = property->next) {
+    const xmlAttr *property = node->properties;
+    for (; property; property = property->next) {
         if (!xmlStrEqual(property->name, reinterpret_cast<const xmlChar *>(name))) {
             continue;
         }
@@ -133,6 +134,12 @@ QString HtmlElement::attribute(const QString &attr) const
             return fromXmlString(value->content);
         }
         break;
+    }
+    // Without attribute declarations to default from, a name not among the element's attributes
+    // is absent; most elements lack most of the attributes asked for.
+    const auto declaresAttributes = [](const xmlDtd *dtd) { return dtd && dtd->attributes; };
+    if (!property && node->doc && !declaresAttributes(node->doc->intSubset) && !declaresAttributes(node->doc->extSubset)) {
+        return {};
     }
     std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(name)), xmlFree);
     return value ? QString::fromUtf8(reinterpret_cast<const char *>(value.get()), -1) : QString();

@@ -13,7 +13,7 @@ namespace Trivaro {
 namespace HarReader {
 /// The archive's responses in logged order, each with its request's URL and start time;
 /// missing members leave fields empty. None for malformed JSON, with a warning.
-TRIVARO_EXPORT QVector<HttpResponse> readResponses(const QByteArray &data);
+TRIVARO_AUTOTEST_EXPORT QVector<HttpResponse> readResponses(const QByteArray &data);
 }
 
 }

@@ -12,7 +12,7 @@ namespace Trivaro::JsApi {
 /// The script object "Barcode": reads the barcode in an image of a PDF document, with the
 /// extraction engine's barcode decoder. Each method takes a PDF image and gives a null string
 /// (undefined for binary content) for anything else, or when nothing is found.
-class TRIVARO_EXPORT Barcode : public QObject
+class TRIVARO_AUTOTEST_EXPORT Barcode : public QObject
 {
     Q_OBJECT
 public:

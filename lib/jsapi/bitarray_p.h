@@ -8,7 +8,7 @@
 namespace Trivaro::JsApi {
 
 /// Bytes read bit by bit, for scripts that decode bit-packed ticket fields.
-class TRIVARO_EXPORT BitArray
+class TRIVARO_AUTOTEST_EXPORT BitArray
 {
     Q_GADGET
 public:

@@ -11,7 +11,7 @@ namespace Trivaro::JsApi {
 /// The script object "ByteArray": byte-level helpers and readers for the binary payloads of
 /// ticket barcodes. Byte arguments are ArrayBuffers, or strings taken as UTF-8; byte results
 /// are ArrayBuffers.
-class TRIVARO_EXPORT ByteArray : public QObject
+class TRIVARO_AUTOTEST_EXPORT ByteArray : public QObject
 {
     Q_OBJECT
 public:

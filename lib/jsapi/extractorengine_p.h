@@ -15,7 +15,7 @@ namespace JsApi {
 
 /// The script object "ExtractorEngine": extraction of a document a script found (a PDF attached
 /// to a pass, a barcode payload) as a child of the node the script runs on.
-class TRIVARO_EXPORT ExtractorEngine : public QObject
+class TRIVARO_AUTOTEST_EXPORT ExtractorEngine : public QObject
 {
     Q_OBJECT
 public:

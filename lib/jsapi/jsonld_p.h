@@ -14,7 +14,7 @@ namespace Trivaro::JsApi {
 
 /// The script object "JsonLd": building and converting JSON-LD objects, and parsing the dates
 /// that vendors write in every format and language.
-class TRIVARO_EXPORT JsonLd : public QObject
+class TRIVARO_AUTOTEST_EXPORT JsonLd : public QObject
 {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@ struct JsonLdTypeEntry
 };
 
 /// The registered type named @p typeName, or null.
-TRIVARO_EXPORT const JsonLdTypeEntry *findJsonLdType(QStringView typeName);
+TRIVARO_AUTOTEST_EXPORT const JsonLdTypeEntry *findJsonLdType(QStringView typeName);
 
 /// The meta-object of a gadget type; null for every other type (QObject pointers and
 /// enumerations have meta-objects too, but their data is no gadget).
@@ -32,15 +32,15 @@ const QMetaObject *gadgetMetaObject(int userType);
 namespace JsonLdDocument {
 
 /// A value of the type named by the object's "@type".
-TRIVARO_EXPORT QVariant valueFromJsonObject(const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT QVariant valueFromJsonObject(const QJsonObject &obj);
 /// A value of the registered type @p typeName filled from @p obj, a date-time for
 /// "QDateTime", otherwise a null variant.
-TRIVARO_EXPORT QVariant valueForTypeName(const QJsonObject &obj, QStringView typeName);
+TRIVARO_AUTOTEST_EXPORT QVariant valueForTypeName(const QJsonObject &obj, QStringView typeName);
 /// Writes the keys of @p obj into the properties of the gadget at @p value.
-TRIVARO_EXPORT void populateFromJson(const QMetaObject *metaObject, void *value, const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT void populateFromJson(const QMetaObject *metaObject, void *value, const QJsonObject &obj);
 /// True when every key but "@type" holds an object for which this holds again: such an object
 /// names a type and carries no data.
-TRIVARO_EXPORT bool hasOnlyTypeKeys(const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT bool hasOnlyTypeKeys(const QJsonObject &obj);
 
 }
 }

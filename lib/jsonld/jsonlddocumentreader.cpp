@@ -12,13 +12,20 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QReadWriteLock>
 #include <QTimeZone>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace Trivaro {
 
@@ -66,31 +73,216 @@ static float toFloat(double number)
     return float(number);
 }
 
+namespace {
+
+// The entries of one object, each key built once. Looking a key up in a QJsonObject decodes
+// the stored keys it compares with, which costs more than reading all of a small object.
+class ObjectEntries
+{
+public:
+    explicit ObjectEntries(const QJsonObject &obj)
+    {
+        m_entries.reserve(obj.size());
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            m_entries.push_back({ it.key(), it.value() });
+            if (m_typeIndex < 0 && m_entries.back().key == QLatin1String("@type")) {
+                m_typeIndex = m_entries.size() - 1;
+            }
+        }
+    }
+
+    struct Entry {
+        QString key;
+        QJsonValue value;
+    };
+    const Entry *begin() const { return m_entries.begin(); }
+    const Entry *end() const { return m_entries.end(); }
+
+    QJsonValue value(QLatin1String key) const
+    {
+        const auto it = std::find_if(begin(), end(), [key](const Entry &entry) { return entry.key == key; });
+        return it == end() ? QJsonValue(QJsonValue::Undefined) : it->value;
+    }
+
+    /// As JsonLd::bareTypeName() of the object.
+    QString typeName() const
+    {
+        return m_typeIndex < 0 ? QString() : SchemaOrg::withoutPrefix(m_entries[m_typeIndex].value.toString());
+    }
+
+    /// As JsonLdDocument::hasOnlyTypeKeys() of the object.
+    bool hasOnlyTypeKeys() const
+    {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            const QJsonValue &value = m_entries[i].value;
+            if (i != m_typeIndex && (!value.isObject() || !JsonLdDocument::hasOnlyTypeKeys(value.toObject()))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QVarLengthArray<Entry, 8> m_entries;
+    int m_typeIndex = -1;
+};
+
+}
+
 // The id names a file of the zone database, so it must stay a relative path inside it.
 static bool isPlausibleZoneId(const QByteArray &id)
 {
-    if (id.isEmpty() || id.size() > 64 || id.startsWith('/')) {
+    if (id.isEmpty() || id.size() > 64) {
         return false;
     }
-    for (const char c : id) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '_'
+    int segmentStart = 0;
+    for (int i = 0; i <= id.size(); ++i) {
+        const char c = i < id.size() ? id.at(i) : '/';
+        if (c == '/') {
+            const QByteArray segment = QByteArray::fromRawData(id.constData() + segmentStart, i - segmentStart);
+            if (segment.isEmpty() || segment == "." || segment == "..") {
+                return false;
+            }
+            segmentStart = i + 1;
+            continue;
+        }
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
             || c == '-' || c == '+' || c == ':' || c == '.';
         if (!allowed) {
             return false;
         }
     }
-    const auto segments = id.split('/');
-    return std::none_of(segments.begin(), segments.end(),
-        [](const QByteArray &segment) { return segment.isEmpty() || segment == "." || segment == ".."; });
+    return true;
+}
+
+// Creating a zone reads its rules anew each time, and documents name the same few zones over and
+// over: a handful are kept per thread, unknown ids included.
+static QTimeZone zoneNamed(const QByteArray &id)
+{
+    struct Entry {
+        QByteArray id;
+        QTimeZone zone;
+    };
+    thread_local std::array<Entry, 8> zones;
+    thread_local std::size_t next = 0;
+    for (const Entry &entry : zones) {
+        if (!entry.id.isEmpty() && entry.id == id) {
+            return entry.zone;
+        }
+    }
+    Entry &entry = zones[next++ % zones.size()];
+    entry = { id, QTimeZone(id) };
+    return entry.zone;
+}
+
+// The number in the @p count digits of @p text from @p from; false when one of them is no digit.
+static bool readDigits(QStringView text, int from, int count, int *value)
+{
+    int result = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        result = result * 10 + (c - u'0');
+    }
+    *value = result;
+    return true;
+}
+
+// The forms documents use, yyyy-MM-ddTHH:mm[:ss[.zzz]] followed by nothing, Z or +HH:mm, read
+// without Qt's locale-aware number parsing into what QDateTime::fromString(text, Qt::ISODate)
+// makes of them. False for anything else (other separators, 24:00, leap seconds, invalid days),
+// which is left to Qt.
+static bool readCommonIsoDateTime(QStringView text, QDateTime *result)
+{
+    const int size = text.size();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    if (size < 16 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')
+        || (text[10] != QLatin1Char('T') && text[10] != QLatin1Char(' ')) || text[13] != QLatin1Char(':')
+        || !readDigits(text, 0, 4, &year) || !readDigits(text, 5, 2, &month) || !readDigits(text, 8, 2, &day)
+        || !readDigits(text, 11, 2, &hour) || !readDigits(text, 14, 2, &minute)) {
+        return false;
+    }
+    int second = 0;
+    int millisecond = 0;
+    int pos = 16;
+    if (pos < size && text[pos] == QLatin1Char(':')) {
+        if (size < 19 || !readDigits(text, 17, 2, &second)) {
+            return false;
+        }
+        pos = 19;
+        if (pos < size && text[pos] == QLatin1Char('.')) {
+            int digits = 0;
+            while (digits < 4 && pos + 1 + digits < size && readDigits(text, pos + 1 + digits, 1, &millisecond)) {
+                ++digits;
+            }
+            // Qt rounds a fourth digit; that and a bare point take its path.
+            if (digits == 0 || digits == 4 || !readDigits(text, pos + 1, digits, &millisecond)) {
+                return false;
+            }
+            millisecond *= digits == 1 ? 100 : digits == 2 ? 10 : 1;
+            pos += 1 + digits;
+        }
+    }
+    Qt::TimeSpec spec = Qt::LocalTime;
+    int offset = 0;
+    if (pos == size - 1 && text[pos] == QLatin1Char('Z')) {
+        spec = Qt::UTC;
+    } else if (pos == size - 6 && (text[pos] == QLatin1Char('+') || text[pos] == QLatin1Char('-'))
+               && text[pos + 3] == QLatin1Char(':')) {
+        int offsetHours = 0;
+        int offsetMinutes = 0;
+        if (!readDigits(text, pos + 1, 2, &offsetHours) || !readDigits(text, pos + 4, 2, &offsetMinutes)
+            || offsetHours > 23 || offsetMinutes > 59) {
+            return false;
+        }
+        spec = Qt::OffsetFromUTC;
+        offset = (text[pos] == QLatin1Char('-') ? -1 : 1) * (offsetHours * 60 + offsetMinutes) * 60;
+    } else if (pos != size) {
+        return false;
+    }
+    const QDate date(year, month, day);
+    if (year == 0 || !date.isValid() || hour > 23 || minute > 59 || second > 59) {
+        return false;
+    }
+    *result = QDateTime(date, QTime(hour, minute, second, millisecond), spec, offset);
+    return true;
+}
+
+static QDateTime isoDateTime(const QString &text)
+{
+    QDateTime dateTime;
+    if (!readCommonIsoDateTime(text, &dateTime)) {
+        dateTime = QDateTime::fromString(text, Qt::ISODate);
+    }
+    return dateTime;
+}
+
+// yyyy-MM-dd as QDate::fromString(text, Qt::ISODate) reads it; other forms are left to Qt.
+static QDate isoDate(const QString &text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && readDigits(text, 0, 4, &year)
+        && readDigits(text, 5, 2, &month) && readDigits(text, 8, 2, &day) && year > 0) {
+        return QDate(year, month, day);
+    }
+    return QDate::fromString(text, Qt::ISODate);
 }
 
 // The zone replaces the parsed offset and keeps the clock time. An unknown zone keeps the
 // parsed value rather than losing the time altogether.
-static QDateTime typedDateTimeFromJson(const QJsonObject &obj)
+Q_NEVER_INLINE static QDateTime typedDateTimeFromJson(const ObjectEntries &obj)
 {
-    QDateTime dateTime = QDateTime::fromString(obj.value(QLatin1String("@value")).toString(), Qt::ISODate);
+    QDateTime dateTime = isoDateTime(obj.value(QLatin1String("@value")).toString());
     const QByteArray zoneId = obj.value(QLatin1String("timezone")).toString().toUtf8();
-    const QTimeZone zone = isPlausibleZoneId(zoneId) ? QTimeZone(zoneId) : QTimeZone();
+    const QTimeZone zone = isPlausibleZoneId(zoneId) ? zoneNamed(zoneId) : QTimeZone();
     if (!zone.isValid()) {
         if (!zoneId.isEmpty()) {
             qCDebug(generalLogCategory) << "Unknown time zone" << QString::fromUtf8(zoneId) << "for" << dateTime;
@@ -103,7 +295,7 @@ static QDateTime typedDateTimeFromJson(const QJsonObject &obj)
 
 static QDateTime dateTimeFromText(const QString &text)
 {
-    QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
+    QDateTime dateTime = isoDateTime(text);
     if (dateTime.isNull()) {
         QString compact = text.simplified();
         compact.remove(QLatin1Char(' '));
@@ -129,8 +321,8 @@ static QDateTime dateTimeFromText(const QString &text)
 static QDateTime dateTimeFromJson(const QJsonValue &value)
 {
     if (value.isObject()) {
-        const QJsonObject obj = value.toObject();
-        if (JsonLd::bareTypeName(obj) == QLatin1String("QDateTime")) {
+        const ObjectEntries obj(value.toObject());
+        if (obj.typeName() == QLatin1String("QDateTime")) {
             return typedDateTimeFromJson(obj);
         }
         return {};
@@ -138,30 +330,14 @@ static QDateTime dateTimeFromJson(const QJsonValue &value)
     return dateTimeFromText(textOf(value));
 }
 
-// A typed object gives a value of its own type; an untyped one a value of the property's type.
-static QVariant nestedValueFromJson(const QJsonObject &obj, int propertyType)
-{
-    const QString typeName = JsonLd::bareTypeName(obj);
-    if (!typeName.isEmpty()) {
-        return JsonLdDocument::valueForTypeName(obj, typeName);
-    }
-    const QMetaObject *metaObject = Internal::gadgetMetaObject(propertyType);
-    if (!metaObject) {
-        return {};
-    }
-    QVariant value(propertyType, nullptr);
-    JsonLdDocument::populateFromJson(metaObject, value.data(), obj);
-    return value;
-}
-
-static QVariant enumerationFromJson(const QMetaEnum &enumeration, const QJsonValue &value)
+static std::optional<int> enumerationFromJson(const QMetaEnum &enumeration, const QJsonValue &value)
 {
     // An unknown name leaves the property as it is: -1 would be written back as the bare prefix.
     if (value.isString()) {
         const QString key = SchemaOrg::withoutPrefix(value.toString());
         bool ok = false;
         const int number = enumeration.keyToValue(key.toUtf8().constData(), &ok);
-        return ok ? QVariant(number) : QVariant();
+        return ok ? std::optional<int>(number) : std::nullopt;
     }
     if (value.isDouble()) {
         const double number = value.toDouble();
@@ -170,10 +346,10 @@ static QVariant enumerationFromJson(const QMetaEnum &enumeration, const QJsonVal
             return integer;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-static QVariant listFromJson(const QJsonValue &value)
+static QVariantList listFromJson(const QJsonValue &value)
 {
     QVariantList list;
     const QJsonArray array = value.toArray();
@@ -190,7 +366,7 @@ static QVariant listFromJson(const QJsonValue &value)
     return list;
 }
 
-static QVariant stringFromJson(const QJsonValue &value)
+static std::optional<QString> stringFromJson(const QJsonValue &value)
 {
     if (value.isDouble()) {
         return numberText(value.toDouble());
@@ -200,117 +376,419 @@ static QVariant stringFromJson(const QJsonValue &value)
         const QString text = value.toString();
         return text.isNull() ? QStringLiteral("") : text;
     }
-    return {};
+    return std::nullopt;
 }
 
-static QVariant propertyValueFromJson(const QMetaProperty &property, const QJsonValue &value)
+namespace {
+
+// How a property's value is read, decided once from the property's type.
+enum class ValueKind : quint8 {
+    Enumeration,
+    Int,
+    Double,
+    Float,
+    List,
+    String,
+    Date,
+    Time,
+    DateTime,
+    Url,
+    Variant,
+    Gadget,
+    Other,
+};
+
+ValueKind valueKindOf(const QMetaProperty &property, int type)
 {
     if (property.isEnumType()) {
-        return enumerationFromJson(property.enumerator(), value);
+        return ValueKind::Enumeration;
     }
-
-    const int type = property.userType();
     switch (type) {
     case QMetaType::Int:
-        return value.isDouble() ? clampedInt(value.toDouble()) : textOf(value).toInt();
+        return ValueKind::Int;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        if (value.isDouble()) {
-            return type == QMetaType::Float ? QVariant(toFloat(value.toDouble())) : QVariant(value.toDouble());
-        }
-        bool ok = false;
-        const double number = textOf(value).toDouble(&ok);
-        if (!ok) {
-            return {};
-        }
-        return type == QMetaType::Float ? QVariant(toFloat(number)) : QVariant(number);
-    }
+        return ValueKind::Double;
+    case QMetaType::Float:
+        return ValueKind::Float;
     case QMetaType::QVariantList:
-        return listFromJson(value);
+        return ValueKind::List;
     case QMetaType::QString:
-        return stringFromJson(value);
-    case QMetaType::QDate: {
-        const QDate date = QDate::fromString(textOf(value), Qt::ISODate);
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    case QMetaType::QTime: {
-        const QTime time = QTime::fromString(textOf(value), Qt::ISODate);
-        return time.isValid() ? QVariant(time) : QVariant();
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dateTime = dateTimeFromJson(value);
-        return dateTime.isNull() ? QVariant() : QVariant(dateTime);
-    }
+        return ValueKind::String;
+    case QMetaType::QDate:
+        return ValueKind::Date;
+    case QMetaType::QTime:
+        return ValueKind::Time;
+    case QMetaType::QDateTime:
+        return ValueKind::DateTime;
     case QMetaType::QUrl:
-        return QUrl(textOf(value), QUrl::TolerantMode);
-    case QMetaType::QVariant: {
-        const QJsonObject obj = value.toObject();
-        if (JsonLdDocument::hasOnlyTypeKeys(obj)) {
-            return {};
-        }
-        return nestedValueFromJson(obj, type);
-    }
+        return ValueKind::Url;
+    case QMetaType::QVariant:
+        return ValueKind::Variant;
     default:
-        return nestedValueFromJson(value.toObject(), type);
+        return Internal::gadgetMetaObject(type) ? ValueKind::Gadget : ValueKind::Other;
     }
 }
 
-// A value of a class derived from the property's own is stored as a base-class handle over the
-// derived data, which the meta-type system refuses to write for want of converters. Values of
-// other classes are left to the meta-type system, which refuses them too.
-static QVariant asPropertyType(const QMetaProperty &property, const QVariant &value)
+// One property of a class with what reading it needs, looked up once: asking the meta-object
+// for a property's type resolves it by name on every call.
+struct PropertyInfo {
+    QLatin1String name;
+    QMetaProperty property;
+    int type = QMetaType::UnknownType;
+    ValueKind kind = ValueKind::Other;
+    QMetaEnum enumeration;
+    // For gadget types: the type's class and meta-type, and whether its handles may hold the
+    // data of derived classes.
+    const QMetaObject *typeClass = nullptr;
+    std::unique_ptr<const QMetaType> metaType;
+    bool takesDerivedData = false;
+    // The setter call of the class's static meta-call, where the property can be written that way.
+    decltype(QMetaObject::d)::StaticMetacallFunction metacall = nullptr;
+    int localIndex = -1;
+
+    // Sets the property to the value of its own type at @p value (a QVariant for variant
+    // properties), as QMetaProperty::write does once it has converted the value.
+    void write(void *gadget, const void *value) const
+    {
+        if (metacall) {
+            int status = -1;
+            int flags = 0;
+            void *argv[] = { const_cast<void *>(value), nullptr, &status, &flags };
+            metacall(reinterpret_cast<QObject *>(gadget), QMetaObject::WriteProperty, localIndex, argv);
+        } else if (kind == ValueKind::Variant) {
+            property.writeOnGadget(gadget, *static_cast<const QVariant *>(value));
+        } else {
+            property.writeOnGadget(gadget, QVariant(kind == ValueKind::Enumeration ? int(QMetaType::Int) : type, value));
+        }
+    }
+};
+
+// Names ordered by length first, which settles most comparisons at once. Property names are
+// Latin-1, so a key with other characters equals none of them.
+template <typename Name>
+int compareNames(QStringView key, Name name)
 {
-    const int type = property.userType();
-    if (value.userType() == type) {
-        return value;
+    if (key.size() != name.size()) {
+        return key.size() < name.size() ? -1 : 1;
     }
-    const QMetaObject *propertyClass = Internal::gadgetMetaObject(type);
-    const QMetaObject *valueClass = Internal::gadgetMetaObject(value.userType());
-    if (!propertyClass || !valueClass || !valueClass->inherits(propertyClass) || !Internal::sharesDerivedData(propertyClass)) {
-        return value;
+    for (int i = 0; i < key.size(); ++i) {
+        const char16_t k = key[i].unicode();
+        const char16_t n = QChar(name[i]).unicode();
+        if (k != n) {
+            return k < n ? -1 : 1;
+        }
     }
-    return QVariant(type, value.constData());
+    return 0;
 }
 
-void JsonLdDocument::populateFromJson(const QMetaObject *metaObject, void *value, const QJsonObject &obj)
+// The properties of one class by name, the most derived declaration of a name first, as
+// QMetaObject::indexOfProperty finds it.
+class PropertyTable
 {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.key().startsWith(QLatin1Char('@'))) {
+public:
+    explicit PropertyTable(const QMetaObject *metaObject)
+    {
+        const bool isGadgetClass = !metaObject->inherits(&QObject::staticMetaObject);
+        for (int i = metaObject->propertyCount() - 1; i >= 0; --i) {
+            const QMetaProperty property = metaObject->property(i);
+            PropertyInfo info;
+            info.name = QLatin1String(property.name());
+            info.property = property;
+            info.type = property.userType();
+            info.kind = valueKindOf(property, info.type);
+            if (info.kind == ValueKind::Enumeration) {
+                info.enumeration = property.enumerator();
+            }
+            if (info.kind == ValueKind::Gadget) {
+                info.typeClass = Internal::gadgetMetaObject(info.type);
+                info.metaType = std::make_unique<const QMetaType>(info.type);
+                info.takesDerivedData = Internal::sharesDerivedData(info.typeClass);
+            }
+            const QMetaObject *enclosing = property.enclosingMetaObject();
+            if (isGadgetClass && property.isWritable() && enclosing && enclosing->d.static_metacall) {
+                info.metacall = enclosing->d.static_metacall;
+                info.localIndex = property.propertyIndex() - enclosing->propertyOffset();
+            }
+            m_properties.push_back(std::move(info));
+        }
+        std::stable_sort(m_properties.begin(), m_properties.end(), [](const PropertyInfo &lhs, const PropertyInfo &rhs) {
+            return compareNames(QString(lhs.name), rhs.name) < 0;
+        });
+        const auto duplicates = std::unique(m_properties.begin(), m_properties.end(),
+            [](const PropertyInfo &lhs, const PropertyInfo &rhs) { return lhs.name == rhs.name; });
+        m_properties.erase(duplicates, m_properties.end());
+    }
+
+    const PropertyInfo *find(QStringView name) const
+    {
+        const auto it = std::lower_bound(m_properties.begin(), m_properties.end(), name,
+            [](const PropertyInfo &info, QStringView name) { return compareNames(name, info.name) > 0; });
+        return it != m_properties.end() && compareNames(name, it->name) == 0 ? &*it : nullptr;
+    }
+
+private:
+    std::vector<PropertyInfo> m_properties;
+};
+
+// Built on first use and kept: there is one per class the reader meets.
+struct PropertyTables {
+    QReadWriteLock lock;
+    std::unordered_map<const QMetaObject *, std::unique_ptr<const PropertyTable>> tables;
+};
+
+PropertyTables &propertyTables()
+{
+    static PropertyTables tables;
+    return tables;
+}
+
+Q_NEVER_INLINE const PropertyTable &addPropertyTable(PropertyTables &tables, const QMetaObject *metaObject)
+{
+    const QWriteLocker locker(&tables.lock);
+    auto &table = tables.tables[metaObject];
+    if (!table) {
+        table = std::make_unique<const PropertyTable>(metaObject);
+    }
+    return *table;
+}
+
+const PropertyTable &propertyTableOf(const QMetaObject *metaObject)
+{
+    PropertyTables &tables = propertyTables();
+    {
+        const QReadLocker locker(&tables.lock);
+        const auto it = tables.tables.find(metaObject);
+        if (it != tables.tables.end()) {
+            return *it->second;
+        }
+    }
+    return addPropertyTable(tables, metaObject);
+}
+
+void populate(const QMetaObject *metaObject, void *value, const ObjectEntries &obj);
+QVariant valueForTypeName(const ObjectEntries &obj, QStringView typeName);
+
+// A default value of a gadget type, on the stack where it fits: the value classes are one
+// pointer wide, and a variant would put each on the heap.
+class GadgetValue
+{
+public:
+    explicit GadgetValue(const PropertyInfo &info)
+        : m_metaType(*info.metaType)
+    {
+        if (m_metaType.sizeOf() <= int(sizeof(m_buffer))) {
+            m_data = m_metaType.construct(m_buffer);
+        } else {
+            m_variant = QVariant(info.type, nullptr);
+            m_data = m_variant.data();
+        }
+    }
+    ~GadgetValue()
+    {
+        if (!m_variant.isValid()) {
+            m_metaType.destruct(m_data);
+        }
+    }
+    GadgetValue(const GadgetValue &) = delete;
+    GadgetValue &operator=(const GadgetValue &) = delete;
+
+    void *data() const { return m_data; }
+
+private:
+    const QMetaType &m_metaType;
+    alignas(std::max_align_t) char m_buffer[32];
+    QVariant m_variant;
+    void *m_data = nullptr;
+};
+
+// A nested object under a property of a gadget type. An untyped object is read as the property's
+// type; a value of a derived class is stored as a base-class handle over the derived data. Values
+// of other classes are refused, as the meta-type system (without converters) refuses them.
+Q_NEVER_INLINE void readGadgetProperty(const PropertyInfo &info, void *gadget, const ObjectEntries &obj)
+{
+    const QString typeName = obj.typeName();
+    const Internal::JsonLdTypeEntry *entry = typeName.isEmpty() ? nullptr : Internal::findJsonLdType(typeName);
+    if (typeName.isEmpty() || (entry && entry->metaTypeId == info.type)) {
+        const GadgetValue value(info);
+        populate(info.typeClass, value.data(), obj);
+        info.write(gadget, value.data());
+        return;
+    }
+    if (!entry) {
+        if (typeName == QLatin1String("QDateTime")) {
+            typedDateTimeFromJson(obj);
+        }
+        return;
+    }
+    QVariant value(entry->metaTypeId, nullptr);
+    populate(entry->metaObject, value.data(), obj);
+    if (info.takesDerivedData && entry->metaObject->inherits(info.typeClass)) {
+        info.write(gadget, value.constData());
+    }
+}
+
+// A nested object under a property of type QVariant: only typed objects carrying data are read.
+Q_NEVER_INLINE void readVariantProperty(const PropertyInfo &info, void *gadget, const ObjectEntries &obj)
+{
+    if (obj.hasOnlyTypeKeys()) {
+        return;
+    }
+    const QString typeName = obj.typeName();
+    if (typeName.isEmpty()) {
+        return;
+    }
+    if (const auto *entry = Internal::findJsonLdType(typeName)) {
+        QVariant value(entry->metaTypeId, nullptr);
+        populate(entry->metaObject, value.data(), obj);
+        info.write(gadget, &value);
+    } else if (typeName == QLatin1String("QDateTime")) {
+        const QVariant value = typedDateTimeFromJson(obj);
+        if (!value.isNull()) {
+            info.write(gadget, &value);
+        }
+    }
+}
+
+// Properties of types the reader has no rule for take what a typed object gives, if the
+// meta-type system converts it.
+Q_NEVER_INLINE void readOtherProperty(const PropertyInfo &info, void *gadget, const ObjectEntries &obj)
+{
+    const QString typeName = obj.typeName();
+    if (typeName.isEmpty()) {
+        return;
+    }
+    const QVariant value = valueForTypeName(obj, typeName);
+    if (value.isValid() && (Internal::gadgetMetaObject(value.userType()) || !value.isNull())) {
+        info.property.writeOnGadget(gadget, value);
+    }
+}
+
+bool isNested(ValueKind kind)
+{
+    return kind == ValueKind::List || kind == ValueKind::Variant || kind == ValueKind::Gadget || kind == ValueKind::Other;
+}
+
+// Values that hold values: apart from the others, whose locals would otherwise add to the stack
+// of every nesting level.
+Q_NEVER_INLINE void readNestedProperty(const PropertyInfo &info, void *gadget, const QJsonValue &value)
+{
+    if (info.kind == ValueKind::List) {
+        const QVariantList list = listFromJson(value);
+        info.write(gadget, &list);
+        return;
+    }
+    const ObjectEntries entries(value.toObject());
+    if (info.kind == ValueKind::Gadget) {
+        readGadgetProperty(info, gadget, entries);
+    } else if (info.kind == ValueKind::Variant) {
+        readVariantProperty(info, gadget, entries);
+    } else {
+        readOtherProperty(info, gadget, entries);
+    }
+}
+
+Q_NEVER_INLINE void readScalarProperty(const PropertyInfo &info, void *gadget, const QJsonValue &value)
+{
+    switch (info.kind) {
+    case ValueKind::Enumeration:
+        if (const auto number = enumerationFromJson(info.enumeration, value)) {
+            info.write(gadget, &*number);
+        }
+        return;
+    case ValueKind::Int: {
+        const int number = value.isDouble() ? clampedInt(value.toDouble()) : textOf(value).toInt();
+        info.write(gadget, &number);
+        return;
+    }
+    case ValueKind::Double:
+    case ValueKind::Float: {
+        double number = value.toDouble();
+        if (!value.isDouble()) {
+            bool ok = false;
+            number = textOf(value).toDouble(&ok);
+            if (!ok) {
+                return;
+            }
+        }
+        if (info.kind == ValueKind::Float) {
+            const float single = toFloat(number);
+            info.write(gadget, &single);
+        } else {
+            info.write(gadget, &number);
+        }
+        return;
+    }
+    case ValueKind::String:
+        if (const auto text = stringFromJson(value)) {
+            info.write(gadget, &*text);
+        }
+        return;
+    case ValueKind::Date: {
+        const QDate date = isoDate(textOf(value));
+        if (date.isValid()) {
+            info.write(gadget, &date);
+        }
+        return;
+    }
+    case ValueKind::Time: {
+        const QTime time = QTime::fromString(textOf(value), Qt::ISODate);
+        if (time.isValid()) {
+            info.write(gadget, &time);
+        }
+        return;
+    }
+    case ValueKind::DateTime: {
+        const QDateTime dateTime = dateTimeFromJson(value);
+        if (!dateTime.isNull()) {
+            info.write(gadget, &dateTime);
+        }
+        return;
+    }
+    case ValueKind::Url: {
+        const QUrl url(textOf(value), QUrl::TolerantMode);
+        info.write(gadget, &url);
+        return;
+    }
+    case ValueKind::List:
+    case ValueKind::Variant:
+    case ValueKind::Gadget:
+    case ValueKind::Other:
+        Q_UNREACHABLE();
+    }
+}
+
+
+// Apart from populate(), whose stack every nesting level adds.
+Q_NEVER_INLINE void logUnknownProperty(const QString &key, const QMetaObject *metaObject)
+{
+    qCDebug(generalLogCategory) << "property" << key << "could not be set on object of type" << metaObject->className();
+}
+
+void populate(const QMetaObject *metaObject, void *value, const ObjectEntries &obj)
+{
+    const PropertyTable &table = propertyTableOf(metaObject);
+    for (const auto &entry : obj) {
+        if (entry.key.startsWith(QLatin1Char('@'))) {
             continue;
         }
-        const QByteArray name = it.key().toLatin1();
-        const int index = name.contains('\0') ? -1 : metaObject->indexOfProperty(name.constData());
-        if (index < 0) {
-            qCDebug(generalLogCategory) << "property" << it.key() << "could not be set on object of type"
-                                        << metaObject->className();
+        const PropertyInfo *info = table.find(entry.key);
+        if (!info) {
+            logUnknownProperty(entry.key, metaObject);
             continue;
         }
-        const QMetaProperty property = metaObject->property(index);
-        const QVariant propertyValue = asPropertyType(property, propertyValueFromJson(property, it.value()));
-        if (propertyValue.isValid() && (Internal::gadgetMetaObject(propertyValue.userType()) || !propertyValue.isNull())) {
-            property.writeOnGadget(value, propertyValue);
+        if (isNested(info->kind)) {
+            readNestedProperty(*info, value, entry.value);
+        } else {
+            readScalarProperty(*info, value, entry.value);
         }
     }
 }
 
-bool JsonLdDocument::hasOnlyTypeKeys(const QJsonObject &obj)
-{
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.key() == QLatin1String("@type")) {
-            continue;
-        }
-        if (!it.value().isObject() || !hasOnlyTypeKeys(it.value().toObject())) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QVariant JsonLdDocument::valueForTypeName(const QJsonObject &obj, QStringView typeName)
+QVariant valueForTypeName(const ObjectEntries &obj, QStringView typeName)
 {
     if (const auto *entry = Internal::findJsonLdType(typeName)) {
         QVariant value(entry->metaTypeId, nullptr);
-        populateFromJson(entry->metaObject, value.data(), obj);
+        populate(entry->metaObject, value.data(), obj);
         return value;
     }
     if (typeName == QLatin1String("QDateTime")) {
@@ -319,9 +797,34 @@ QVariant JsonLdDocument::valueForTypeName(const QJsonObject &obj, QStringView ty
     return {};
 }
 
+}
+
+void JsonLdDocument::populateFromJson(const QMetaObject *metaObject, void *value, const QJsonObject &obj)
+{
+    populate(metaObject, value, ObjectEntries(obj));
+}
+
+// Keys are built only where the answer depends on them.
+bool JsonLdDocument::hasOnlyTypeKeys(const QJsonObject &obj)
+{
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const QJsonValue value = it.value();
+        if ((!value.isObject() || !hasOnlyTypeKeys(value.toObject())) && it.key() != QLatin1String("@type")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant JsonLdDocument::valueForTypeName(const QJsonObject &obj, QStringView typeName)
+{
+    return Trivaro::valueForTypeName(ObjectEntries(obj), typeName);
+}
+
 QVariant JsonLdDocument::valueFromJsonObject(const QJsonObject &obj)
 {
-    return valueForTypeName(obj, JsonLd::bareTypeName(obj));
+    const ObjectEntries entries(obj);
+    return Trivaro::valueForTypeName(entries, entries.typeName());
 }
 
 QVector<QVariant> JsonLdDocument::fromJson(const QJsonObject &obj)

@@ -1,11 +1,11 @@
 #include "jsonldfilterengine_p.h"
 #include "schemaorg_p.h"
 
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Trivaro {
 
@@ -31,88 +31,149 @@ void JsonLdFilterEngine::setPropertyMappings(const PropertyMapping *mappings, st
 }
 
 namespace {
-struct FirstColumnLess {
-    template <typename Row> bool operator()(const Row &row, const char *key) const
-    {
-        return std::strcmp(Internal::firstColumn(row), key) < 0;
+// Type names and the tables' columns are ASCII, so comparing UTF-16 code units with bytes keeps
+// the tables' byte order; a name with other characters matches no row.
+int compareName(QStringView name, const char *column)
+{
+    for (const QChar c : name) {
+        const auto byte = static_cast<unsigned char>(*column++);
+        if (byte == 0) {
+            return 1;
+        }
+        if (c.unicode() != byte) {
+            return c.unicode() < byte ? -1 : 1;
+        }
     }
-    template <typename Row> bool operator()(const char *key, const Row &row) const
+    return *column ? -1 : 0;
+}
+
+struct FirstColumnLess {
+    template <typename Row> bool operator()(const Row &row, QStringView name) const
     {
-        return std::strcmp(key, Internal::firstColumn(row)) < 0;
+        return compareName(name, Internal::firstColumn(row)) > 0;
+    }
+    template <typename Row> bool operator()(QStringView name, const Row &row) const
+    {
+        return compareName(name, Internal::firstColumn(row)) < 0;
     }
 };
 
-template <typename Row> const Row *findRow(const Row *rows, std::size_t count, const char *key)
+template <typename Row> const Row *findRow(const Row *rows, std::size_t count, QStringView name)
 {
     const auto end = rows + count;
-    const auto it = std::lower_bound(rows, end, key, FirstColumnLess());
-    return it != end && std::strcmp(Internal::firstColumn(*it), key) == 0 ? it : nullptr;
-}
+    const auto it = std::lower_bound(rows, end, name, FirstColumnLess());
+    return it != end && compareName(name, Internal::firstColumn(*it)) == 0 ? it : nullptr;
 }
 
-void JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
+bool isAscii(const char *text)
 {
-    QByteArray type = JsonLd::bareTypeName(obj).toUtf8();
-
-    if (const auto mapping = findRow(m_typeMappings, m_typeMappingsSize, type.constData())) {
-        obj.insert(QStringLiteral("@type"), QString::fromUtf8(mapping->targetType));
-        type = mapping->targetType;
-    }
-
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (it.value().isObject()) {
-            QJsonObject child = it.value().toObject();
-            filterRecursive(child);
-            it.value() = child;
-        } else if (it.value().isArray()) {
-            QJsonArray child = it.value().toArray();
-            filterRecursive(child);
-            it.value() = child;
+    for (; *text; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80) {
+            return false;
         }
     }
-
-    const auto mappingsEnd = m_propertyMappings + m_propertyMappingsSize;
-    const auto range = std::equal_range(m_propertyMappings, mappingsEnd, type.constData(), FirstColumnLess());
-    for (auto it = range.first; it != range.second; ++it) {
-        JsonLd::moveProperty(obj, it->sourceName, it->targetName);
-    }
-
-    if (const auto filter = findRow(m_typeFilters, m_typeFiltersSize, type.constData())) {
-        filter->filter(obj);
-    }
+    return true;
 }
 
-void JsonLdFilterEngine::filterRecursive(QJsonArray &array) const
+template <typename Name> bool moveIfAbsent(QJsonObject &obj, Name source, Name target)
 {
-    for (auto it = array.begin(); it != array.end(); ++it) {
-        if ((*it).isObject()) {
-            QJsonObject child = (*it).toObject();
-            filterRecursive(child);
-            *it = child;
-        } else if ((*it).isArray()) {
-            QJsonArray child = (*it).toArray();
-            filterRecursive(child);
-            *it = child;
-        }
-    }
-}
-
-void JsonLd::moveProperty(QJsonObject &obj, const char *from, const char *to)
-{
-    const auto source = QString::fromUtf8(from);
-    const auto target = QString::fromUtf8(to);
     const auto it = obj.constFind(source);
     if (it == obj.constEnd() || obj.contains(target)) {
-        return;
+        return false;
     }
     const QJsonValue value = it.value();
     obj.remove(source);
     obj.insert(target, value);
+    return true;
 }
 
+// The names are literals; ASCII ones are looked up without building strings.
+bool movePropertyIfAbsent(QJsonObject &obj, const char *from, const char *to)
+{
+    if (isAscii(from) && isAscii(to)) {
+        return moveIfAbsent(obj, QLatin1String(from), QLatin1String(to));
+    }
+    return moveIfAbsent(obj, QString::fromUtf8(from), QString::fromUtf8(to));
+}
+}
+
+// Children are read through constant iterators and written back only when they changed: taking
+// mutable access to every level would copy the whole tree.
+bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
+{
+    QString type = JsonLd::bareTypeName(obj);
+    bool changed = false;
+
+    if (const auto mapping = findRow(m_typeMappings, m_typeMappingsSize, type)) {
+        type = QString::fromUtf8(mapping->targetType);
+        obj.insert(QStringLiteral("@type"), type);
+        changed = true;
+    }
+
+    for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isObject()) {
+            QJsonObject child = value.toObject();
+            if (filterRecursive(child)) {
+                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                changed = true;
+            }
+        } else if (value.isArray()) {
+            QJsonArray child = value.toArray();
+            if (filterRecursive(child)) {
+                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                changed = true;
+            }
+        }
+    }
+
+    const auto mappingsEnd = m_propertyMappings + m_propertyMappingsSize;
+    const auto range = std::equal_range(m_propertyMappings, mappingsEnd, QStringView(type), FirstColumnLess());
+    for (auto it = range.first; it != range.second; ++it) {
+        changed = movePropertyIfAbsent(obj, it->sourceName, it->targetName) || changed;
+    }
+
+    if (const auto filter = findRow(m_typeFilters, m_typeFiltersSize, type)) {
+        // Unchanged, the object still shares its data with the copy, and comparing is immediate.
+        const QJsonObject before = obj;
+        filter->filter(obj);
+        changed = changed || obj != before;
+    }
+    return changed;
+}
+
+bool JsonLdFilterEngine::filterRecursive(QJsonArray &array) const
+{
+    bool changed = false;
+    for (int i = 0; i < array.size(); ++i) {
+        const QJsonValue value = array.at(i);
+        if (value.isObject()) {
+            QJsonObject child = value.toObject();
+            if (filterRecursive(child)) {
+                array.replace(i, child);
+                changed = true;
+            }
+        } else if (value.isArray()) {
+            QJsonArray child = value.toArray();
+            if (filterRecursive(child)) {
+                array.replace(i, child);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void JsonLd::moveProperty(QJsonObject &obj, const char *from, const char *to)
+{
+    movePropertyIfAbsent(obj, from, to);
+}
+
+// Read through the CBOR map that shares the object's data: its lookup compares the stored keys as
+// they are, where QJsonObject's decodes each one it compares with.
 QString JsonLd::bareTypeName(const QJsonObject &obj)
 {
-    return SchemaOrg::withoutPrefix(obj.value(QLatin1String("@type")).toString());
+    return SchemaOrg::withoutPrefix(QCborMap::fromJsonObject(obj).value(QLatin1String("@type")).toString());
 }
 
 }

@@ -14,7 +14,7 @@ namespace Trivaro {
 /// A table-driven rewriter of JSON-LD object trees: maps types, renames properties and
 /// runs per-type callbacks. The tables are constant, sorted by their first column in byte
 /// order and owned by the caller.
-class TRIVARO_EXPORT JsonLdFilterEngine
+class TRIVARO_AUTOTEST_EXPORT JsonLdFilterEngine
 {
 public:
     struct TypeMapping {
@@ -43,8 +43,9 @@ public:
     template <std::size_t N> void setPropertyMappings(const PropertyMapping (&mappings)[N]) { setPropertyMappings(mappings, N); }
 
     /// Rewrites @p obj and everything nested in it; nested objects are finished before their parent.
-    void filterRecursive(QJsonObject &obj) const;
-    void filterRecursive(QJsonArray &array) const;
+    /// Returns whether anything changed: what is left alone is not copied.
+    bool filterRecursive(QJsonObject &obj) const;
+    bool filterRecursive(QJsonArray &array) const;
 
 private:
     const TypeMapping *m_typeMappings = nullptr;
@@ -57,10 +58,10 @@ private:
 
 namespace JsonLd {
 /// Moves the value under @p from to @p to, unless @p to is already present.
-TRIVARO_EXPORT void moveProperty(QJsonObject &obj, const char *from, const char *to);
+TRIVARO_AUTOTEST_EXPORT void moveProperty(QJsonObject &obj, const char *from, const char *to);
 /// The object's "@type" text without the schema.org prefix (http or https); empty when the type
 /// is not a string.
-TRIVARO_EXPORT QString bareTypeName(const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT QString bareTypeName(const QJsonObject &obj);
 }
 
 namespace Internal {

@@ -2,11 +2,16 @@
 #include "jsonldfilterengine_p.h"
 #include "schemaorg_p.h"
 
+#include "util/latin1literal_p.h"
 #include "util/logging_p.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
+
+#include <iterator>
 
 namespace Trivaro::JsonLdPreprocessor {
 
@@ -50,6 +55,13 @@ void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionTy
     if (removeSource) {
         obj.remove(name);
     }
+}
+
+// A lookup through the CBOR map that shares the object's data, which compares the stored keys as
+// they are; QJsonObject's builds a string of the key and decodes each key it compares with.
+static QCborValue lookUp(const QJsonObject &obj, QLatin1String key)
+{
+    return QCborMap::fromJsonObject(obj).value(key);
 }
 
 static void unwrapEventLocation(QJsonObject &obj)
@@ -179,7 +191,7 @@ static void moveTicketTokenIntoTicket(QJsonObject &res)
 // enumeration; the same for the https form.
 static void qualifyReservationStatus(QJsonObject &res)
 {
-    QString status = res.value(QLatin1String("reservationStatus")).toString();
+    QString status = lookUp(res, QLatin1String("reservationStatus")).toString();
     if (status.isEmpty() || status.contains(QLatin1String("/Reservation"))) {
         return;
     }
@@ -189,19 +201,98 @@ static void qualifyReservationStatus(QJsonObject &res)
     res.insert(QStringLiteral("reservationStatus"), status);
 }
 
-static void rewriteReservation(QJsonObject &res)
+// The top-level keys the rewrites start from. Each rewrite does nothing without its key, and a
+// lookup in a QJsonObject decodes the keys it compares with; reading the keys once tells which
+// rewrites apply, and most documents need few of them.
+enum RewriteKey : quint32 {
+    MainEntityOfPageKey = 1 << 0,
+    TicketTokenKey = 1 << 1,
+    ReservationStatusKey = 1 << 2,
+    ProgramMembershipKey = 1 << 3,
+    ActionKey = 1 << 4,
+    CancelReservationUrlKey = 1 << 5,
+    CheckinUrlKey = 1 << 6,
+    ModifyReservationUrlKey = 1 << 7,
+    TicketDownloadUrlKey = 1 << 8,
+    UrlKey = 1 << 9,
+    ReservationIdKey = 1 << 10,
+    CapitalUrlKey = 1 << 11,
+    PotentialActionKey = 1 << 12,
+    ImageKey = 1 << 13,
+    ReservationForKey = 1 << 14,
+};
+
+static quint32 rewriteKeysOf(const QJsonObject &obj)
 {
-    moveTicketTokenIntoTicket(res);
-    qualifyReservationStatus(res);
-    JsonLd::moveProperty(res, "programMembership", "programMembershipUsed");
-    JsonLd::moveProperty(res, "action", "potentialAction");
-    urlPropertyToAction(res, "cancelReservationUrl", "CancelAction", true);
-    urlPropertyToAction(res, "checkinUrl", "CheckInAction", true);
-    urlPropertyToAction(res, "modifyReservationUrl", "UpdateAction", true);
-    urlPropertyToAction(res, "ticketDownloadUrl", "DownloadAction", true);
-    urlPropertyToAction(res, "url", "ViewAction", false);
-    JsonLd::moveProperty(res, "reservationId", "reservationNumber");
-    JsonLd::moveProperty(res, "Url", "url");
+    static constexpr QLatin1String names[] = {
+        latin1Literal("mainEntityOfPage"),
+        latin1Literal("ticketToken"),
+        latin1Literal("reservationStatus"),
+        latin1Literal("programMembership"),
+        latin1Literal("action"),
+        latin1Literal("cancelReservationUrl"),
+        latin1Literal("checkinUrl"),
+        latin1Literal("modifyReservationUrl"),
+        latin1Literal("ticketDownloadUrl"),
+        latin1Literal("url"),
+        latin1Literal("reservationId"),
+        latin1Literal("Url"),
+        latin1Literal("potentialAction"),
+        latin1Literal("image"),
+        latin1Literal("reservationFor"),
+    };
+    quint32 keys = 0;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const QString key = it.key();
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            if (key.size() == names[i].size() && key == names[i]) {
+                keys |= 1u << i;
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
+// No rewrite here makes the key of a later one; actions may appear for the steps after it.
+static quint32 rewriteReservation(QJsonObject &res, quint32 keys)
+{
+    if (keys & TicketTokenKey) {
+        moveTicketTokenIntoTicket(res);
+    }
+    if (keys & ReservationStatusKey) {
+        qualifyReservationStatus(res);
+    }
+    if (keys & ProgramMembershipKey) {
+        JsonLd::moveProperty(res, "programMembership", "programMembershipUsed");
+    }
+    if (keys & ActionKey) {
+        JsonLd::moveProperty(res, "action", "potentialAction");
+    }
+    if (keys & CancelReservationUrlKey) {
+        urlPropertyToAction(res, "cancelReservationUrl", "CancelAction", true);
+    }
+    if (keys & CheckinUrlKey) {
+        urlPropertyToAction(res, "checkinUrl", "CheckInAction", true);
+    }
+    if (keys & ModifyReservationUrlKey) {
+        urlPropertyToAction(res, "modifyReservationUrl", "UpdateAction", true);
+    }
+    if (keys & TicketDownloadUrlKey) {
+        urlPropertyToAction(res, "ticketDownloadUrl", "DownloadAction", true);
+    }
+    if (keys & UrlKey) {
+        urlPropertyToAction(res, "url", "ViewAction", false);
+    }
+    if (keys & ReservationIdKey) {
+        JsonLd::moveProperty(res, "reservationId", "reservationNumber");
+    }
+    if (keys & CapitalUrlKey) {
+        JsonLd::moveProperty(res, "Url", "url");
+    }
+    const quint32 actionSources
+        = ActionKey | CancelReservationUrlKey | CheckinUrlKey | ModifyReservationUrlKey | TicketDownloadUrlKey | UrlKey;
+    return (keys & actionSources) ? keys | PotentialActionKey : keys;
 }
 
 static void mergeMainEntityOfPage(QJsonObject &obj)
@@ -291,6 +382,10 @@ static const JsonLdFilterEngine &importFilterEngine()
 
 static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
 {
+    if (!lookUp(obj, QLatin1String("reservationFor")).isArray()) {
+        result.push_back(obj);
+        return;
+    }
     const auto reservationFor = obj.value(QLatin1String("reservationFor"));
     if (!reservationFor.isArray() || reservationFor.toArray().isEmpty()) {
         result.push_back(obj);
@@ -309,9 +404,8 @@ static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
 // the cost grows with the product of the two; real documents list two or three types.
 constexpr int MaximumTypeCount = 16;
 
-static QStringList typeList(const QJsonObject &obj)
+static QStringList typeList(const QCborValue &type)
 {
-    const auto type = obj.value(QLatin1String("@type"));
     if (type.isString()) {
         return {type.toString()};
     }
@@ -332,7 +426,8 @@ static QStringList typeList(const QJsonObject &obj)
 QJsonArray normalize(const QJsonObject &obj)
 {
     QJsonArray result;
-    const auto types = typeList(obj);
+    const QCborValue typeValue = lookUp(obj, QLatin1String("@type"));
+    const auto types = typeList(typeValue);
     if (types.isEmpty()) {
         for (const auto &element : obj.value(QLatin1String("@graph")).toArray()) {
             for (const auto &normalized : normalize(element.toObject())) {
@@ -344,15 +439,30 @@ QJsonArray normalize(const QJsonObject &obj)
 
     for (const auto &type : types) {
         QJsonObject copy = obj;
-        copy.insert(QStringLiteral("@type"), type);
-        importFilterEngine().filterRecursive(copy);
-        mergeMainEntityOfPage(copy);
-        if (type.endsWith(QLatin1String("Reservation"))) {
-            rewriteReservation(copy);
+        // Left as it is, a single type keeps the copy sharing the input's data.
+        if (types.size() > 1 || !typeValue.isString()) {
+            copy.insert(QStringLiteral("@type"), type);
         }
-        normalizePotentialActions(copy);
-        unwrapImage(copy);
-        appendPerReservationFor(result, copy);
+        importFilterEngine().filterRecursive(copy);
+        quint32 keys = rewriteKeysOf(copy);
+        if (keys & MainEntityOfPageKey) {
+            mergeMainEntityOfPage(copy);
+            keys = rewriteKeysOf(copy);
+        }
+        if (type.endsWith(QLatin1String("Reservation"))) {
+            keys = rewriteReservation(copy, keys);
+        }
+        if (keys & PotentialActionKey) {
+            normalizePotentialActions(copy);
+        }
+        if (keys & ImageKey) {
+            unwrapImage(copy);
+        }
+        if (keys & ReservationForKey) {
+            appendPerReservationFor(result, copy);
+        } else {
+            result.push_back(copy);
+        }
     }
     return result;
 }

@@ -13,13 +13,13 @@ namespace JsonLdPreprocessor {
 
 /// Normalises one top-level object; may split it into several (type lists, "@graph",
 /// several "reservationFor" elements).
-TRIVARO_EXPORT QJsonArray normalize(const QJsonObject &obj);
+TRIVARO_AUTOTEST_EXPORT QJsonArray normalize(const QJsonObject &obj);
 
 /// Replaces a non-empty array under @p key by its first element.
-TRIVARO_EXPORT void unwrapSingleElementArray(QJsonObject &obj, const char *key);
+TRIVARO_AUTOTEST_EXPORT void unwrapSingleElementArray(QJsonObject &obj, const char *key);
 /// Turns the URL under @p key into a "potentialAction" entry of type @p actionType,
 /// unless an action of that type is already there.
-TRIVARO_EXPORT void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionType, bool removeSource);
+TRIVARO_AUTOTEST_EXPORT void urlPropertyToAction(QJsonObject &obj, const char *key, const char *actionType, bool removeSource);
 
 }
 }

@@ -14,11 +14,11 @@ struct AirportRecord {
 
 namespace Internal {
 /// Rows of the airport table, sorted by code; other tables refer to airports by row number.
-TRIVARO_EXPORT int airportCount();
+TRIVARO_AUTOTEST_EXPORT int airportCount();
 /// @p row must be below airportCount().
-TRIVARO_EXPORT AirportRecord airportAt(int row);
+TRIVARO_AUTOTEST_EXPORT AirportRecord airportAt(int row);
 /// The row of the airport with that code, -1 when there is none.
-TRIVARO_EXPORT int airportRow(IataCode iataCode);
+TRIVARO_AUTOTEST_EXPORT int airportRow(IataCode iataCode);
 }
 
 }

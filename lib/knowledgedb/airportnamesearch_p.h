@@ -9,7 +9,7 @@ namespace Trivaro::KnowledgeDb::Internal {
 /// that a test makes up. Formats as in knowledgedbdata_p.h; airports are the 12-byte rows of the
 /// airport table, to which the name tables refer by row. Every access is checked against the
 /// spans, so malformed tables give empty answers.
-struct TRIVARO_EXPORT AirportNameTables
+struct TRIVARO_AUTOTEST_EXPORT AirportNameTables
 {
     Trivaro::Internal::ByteSpan airports;
     Trivaro::Internal::ByteSpan uniqueNames;

@@ -8,12 +8,40 @@
 
 namespace Trivaro::KnowledgeDb {
 
+// Inline, as the identifier templates that call them are: they are no part of the library's
+// exported interface.
 namespace Internal {
 /// The letters A to Z of @p text packed 5 bits each, the first letter highest (A = 1); 0 unless
 /// @p text has exactly @p letters upper-case letters A to Z.
-TRIVARO_EXPORT uint32_t alphaIdFromString(QStringView text, int letters);
+inline uint32_t alphaIdFromString(QStringView text, int letters)
+{
+    // 6 letters of 5 bits are the most that the 32-bit result holds.
+    if (letters < 1 || letters > 6 || text.size() != letters) {
+        return 0;
+    }
+    uint32_t id = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z')) {
+            return 0;
+        }
+        id = (id << 5) | uint32_t(c.unicode() - '@');
+    }
+    return id;
+}
+
 /// The @p letters letters of @p id, each 5-bit field plus 64 ("@" for a zero field); null for 0.
-TRIVARO_EXPORT QString alphaIdToString(uint32_t id, int letters);
+inline QString alphaIdToString(uint32_t id, int letters)
+{
+    if (id == 0 || letters < 1 || letters > 6) {
+        return {};
+    }
+    QString text(letters, Qt::Uninitialized);
+    for (int i = letters - 1; i >= 0; --i) {
+        text[i] = QLatin1Char(char('@' + (id & 31)));
+        id >>= 5;
+    }
+    return text;
+}
 }
 
 /// An unsigned number in @p Bytes bytes, least significant first and without alignment, so that

@@ -9,8 +9,10 @@
 // 16-bit station row; the code index holds a 16-bit offset of a NUL-terminated code in the code
 // text and a 16-bit station row, sorted by the codes' byte order.
 namespace Trivaro::KnowledgeDb::Internal {
-TRIVARO_EXPORT Station stationFromIndex24(Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index, uint32_t key);
-TRIVARO_EXPORT Station stationFromIndex16(Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index, uint16_t key);
-TRIVARO_EXPORT Station stationFromCodeIndex(Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index,
+TRIVARO_AUTOTEST_EXPORT Station stationFromIndex24(
+    Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index, uint32_t key);
+TRIVARO_AUTOTEST_EXPORT Station stationFromIndex16(
+    Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index, uint16_t key);
+TRIVARO_AUTOTEST_EXPORT Station stationFromCodeIndex(Trivaro::Internal::ByteSpan stations, Trivaro::Internal::ByteSpan index,
     Trivaro::Internal::ByteSpan codeText, const QByteArray &code);
 }

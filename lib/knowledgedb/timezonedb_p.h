@@ -9,7 +9,7 @@ struct Tables;
 namespace Trivaro::KnowledgeDb::Internal {
 
 /// timezoneForLocation() on the given locale-data tables.
-TRIVARO_EXPORT QTimeZone timezoneForLocation(float latitude, float longitude, QStringView country, QStringView subdivision,
-                                             const LocaleData::Tables &tables);
+TRIVARO_AUTOTEST_EXPORT QTimeZone timezoneForLocation(
+    float latitude, float longitude, QStringView country, QStringView subdivision, const LocaleData::Tables &tables);
 
 }

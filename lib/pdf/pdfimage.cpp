@@ -14,6 +14,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -73,6 +74,65 @@ bool isColoured(const GfxRGB &rgb)
     constexpr int threshold = 0x4800;
     return std::abs(rgb.r - rgb.g) > threshold || std::abs(rgb.r - rgb.b) > threshold || std::abs(rgb.g - rgb.b) > threshold;
 }
+
+// The conversion of a pixel by the colour map, looked up in tables that the colour map itself
+// fills with one entry per sample value. That gives the same result wherever a pixel's colour
+// follows from each of its samples on its own: images of one component (the index of an indexed
+// image, a grey level) and DeviceRGB, whose channels are independent. poppler's own line
+// converters take shortcuts (rounding bytes, mixing grey from RGB) that would not match.
+class SampleConversion
+{
+public:
+    SampleConversion(GfxImageColorMap *colorMap, QImage::Format format)
+        : m_colorMap(colorMap)
+    {
+        const int components = colorMap->getNumPixelComps();
+        const int bits = colorMap->getBits();
+        const bool rgb = colorMap->getColorSpace()->getMode() == csDeviceRGB && components == 3;
+        if (bits < 1 || bits > 8 || (components != 1 && !rgb)) {
+            return;
+        }
+        const int values = 1 << bits;
+        unsigned char samples[gfxColorMaxComps] = {};
+        for (int value = 0; value < values; ++value) {
+            std::fill(samples, samples + components, static_cast<unsigned char>(value));
+            if (format == QImage::Format_Grayscale8) {
+                GfxGray grey;
+                colorMap->getGray(samples, &grey);
+                m_grey[value] = toByte(grey);
+            } else {
+                colorMap->getRGB(samples, &m_rgb[value]);
+            }
+        }
+        m_components = components;
+    }
+
+    bool isValid() const { return m_components > 0; }
+
+    void convertGrey(const unsigned char *row, uchar *line, int width) const
+    {
+        for (int x = 0; x < width; ++x) {
+            line[x] = m_grey[row[x]];
+        }
+    }
+
+    void toRgb(const unsigned char *pixel, GfxRGB *rgb) const
+    {
+        if (m_components == 1) {
+            *rgb = m_rgb[pixel[0]];
+        } else if (m_components == 3) {
+            *rgb = { m_rgb[pixel[0]].r, m_rgb[pixel[1]].g, m_rgb[pixel[2]].b };
+        } else {
+            m_colorMap->getRGB(pixel, rgb);
+        }
+    }
+
+private:
+    GfxImageColorMap *m_colorMap;
+    int m_components = 0;
+    std::array<uchar, 256> m_grey = {};
+    std::array<GfxRGB, 256> m_rgb = {};
+};
 
 // Masks hold one bit per pixel, rows padded to whole bytes; missing data reads as zero bits.
 QImage readMask(Stream *stream, int width, int height)
@@ -156,12 +216,13 @@ QImage PdfImagePrivate::loadRaster() const
     if (image.isNull()) {
         return {};
     }
-    image.fill(Qt::white);
 
     const int components = colorMap->getNumPixelComps();
+    const SampleConversion conversion(colorMap.get(), format);
     ImageStream imageStream(stream, sourceWidth, components, colorMap->getBits());
     imageStream.reset();
-    for (int y = 0; y < sourceHeight; ++y) {
+    int y = 0;
+    for (; y < sourceHeight; ++y) {
         // poppler pads a short stream without end; the rest of the image stays white.
         if (stream->lookChar() == EOF) {
             break;
@@ -171,11 +232,15 @@ QImage PdfImagePrivate::loadRaster() const
             break;
         }
         uchar *line = image.scanLine(y);
+        if (format == QImage::Format_Grayscale8 && conversion.isValid()) {
+            conversion.convertGrey(row, line, sourceWidth);
+            continue;
+        }
         for (int x = 0; x < sourceWidth; ++x) {
             const unsigned char *pixel = row + static_cast<qint64>(x) * components;
             if (format == QImage::Format_RGB888) {
                 GfxRGB rgb;
-                colorMap->getRGB(pixel, &rgb);
+                conversion.toRgb(pixel, &rgb);
                 if ((loadingHints & PdfImage::RejectColourImage) && isColoured(rgb)) {
                     imageStream.close();
                     return {};
@@ -195,6 +260,12 @@ QImage PdfImagePrivate::loadRaster() const
         }
     }
     imageStream.close();
+    // What the stream did not reach stays white, as does the padding of every row.
+    const int pixelBytes = image.depth() / 8;
+    for (int row = 0; row < sourceHeight; ++row) {
+        const int from = row < y ? sourceWidth * pixelBytes : 0;
+        std::fill(image.scanLine(row) + from, image.scanLine(row) + image.bytesPerLine(), 0xff);
+    }
     return image;
 }
 

@@ -92,7 +92,7 @@ public:
 
 private:
     friend class PdfImagePrivate;
-    explicit PdfImage(PdfImagePrivate *dd);
+    TRIVARO_NO_EXPORT explicit PdfImage(PdfImagePrivate *dd);
     QSharedDataPointer<PdfImagePrivate> d;
 };
 

@@ -55,7 +55,7 @@ public:
 
 private:
     friend class PdfDocument;
-    explicit PdfPage(PdfPagePrivate *dd);
+    TRIVARO_NO_EXPORT explicit PdfPage(PdfPagePrivate *dd);
     QExplicitlySharedDataPointer<PdfPagePrivate> d;
 };
 

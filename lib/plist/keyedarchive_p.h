@@ -13,10 +13,10 @@ class PListReader;
 /// arrays, integers numbers and strings strings; anything else, and references that lead
 /// nowhere, in a cycle or too deep, become null. Null for a property list that is no keyed
 /// archive.
-TRIVARO_EXPORT QJsonValue unarchiveKeyedArchive(const PListReader &reader);
+TRIVARO_AUTOTEST_EXPORT QJsonValue unarchiveKeyedArchive(const PListReader &reader);
 
 /// Appends to @p result the objects in @p value that have a "@type", outermost first in
 /// document order; the members of a typed object are not searched.
-TRIVARO_EXPORT void collectTypedObjects(const QJsonValue &value, QJsonArray &result);
+TRIVARO_AUTOTEST_EXPORT void collectTypedObjects(const QJsonValue &value, QJsonArray &result);
 
 }

@@ -10,7 +10,7 @@
 namespace Trivaro {
 
 /// The object references of a property-list array (or of any run of references).
-class TRIVARO_EXPORT PListArray
+class TRIVARO_AUTOTEST_EXPORT PListArray
 {
 public:
     /// An empty array.

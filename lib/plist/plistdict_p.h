@@ -11,7 +11,7 @@
 namespace Trivaro {
 
 /// A property-list dictionary: the references of its keys, then those of its values.
-class TRIVARO_EXPORT PListDict
+class TRIVARO_AUTOTEST_EXPORT PListDict
 {
 public:
     /// An empty dictionary.

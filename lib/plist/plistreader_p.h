@@ -38,7 +38,7 @@ struct PListUid {
 /// Reads a binary property list on access, without building a tree: objects are found through
 /// the offset table and decoded when asked for. Arrays and dictionaries come as views
 /// (PListArray, PListDict) onto the same bytes.
-class TRIVARO_EXPORT PListReader
+class TRIVARO_AUTOTEST_EXPORT PListReader
 {
 public:
     PListReader() = default;

@@ -26,9 +26,9 @@ namespace Trivaro {
 namespace ElementNormalizer {
 
 namespace Detail {
-TRIVARO_EXPORT void normalizeReservationData(Reservation &reservation);
-TRIVARO_EXPORT void normalizePlaceData(Place &place);
-TRIVARO_EXPORT void normalizeBusinessData(Organization &business);
+TRIVARO_AUTOTEST_EXPORT void normalizeReservationData(Reservation &reservation);
+TRIVARO_AUTOTEST_EXPORT void normalizePlaceData(Place &place);
+TRIVARO_AUTOTEST_EXPORT void normalizeBusinessData(Organization &business);
 }
 
 /// What every kind of reservation shares; the reservation keeps its kind. Its under-name always
@@ -51,44 +51,45 @@ template <typename T> T normalizeBusiness(T business)
     return business;
 }
 
-TRIVARO_EXPORT TrainReservation normalizeTrainReservation(TrainReservation reservation);
-TRIVARO_EXPORT BusReservation normalizeBusReservation(BusReservation reservation);
-TRIVARO_EXPORT BoatReservation normalizeBoatReservation(BoatReservation reservation);
-TRIVARO_EXPORT EventReservation normalizeEventReservation(EventReservation reservation);
-TRIVARO_EXPORT LodgingReservation normalizeLodgingReservation(LodgingReservation reservation);
-TRIVARO_EXPORT FoodEstablishmentReservation normalizeFoodEstablishmentReservation(FoodEstablishmentReservation reservation);
-TRIVARO_EXPORT RentalCarReservation normalizeRentalCarReservation(RentalCarReservation reservation);
-TRIVARO_EXPORT TaxiReservation normalizeTaxiReservation(TaxiReservation reservation);
-TRIVARO_EXPORT TouristAttractionVisit normalizeTouristAttractionVisit(TouristAttractionVisit visit);
+TRIVARO_AUTOTEST_EXPORT TrainReservation normalizeTrainReservation(TrainReservation reservation);
+TRIVARO_AUTOTEST_EXPORT BusReservation normalizeBusReservation(BusReservation reservation);
+TRIVARO_AUTOTEST_EXPORT BoatReservation normalizeBoatReservation(BoatReservation reservation);
+TRIVARO_AUTOTEST_EXPORT EventReservation normalizeEventReservation(EventReservation reservation);
+TRIVARO_AUTOTEST_EXPORT LodgingReservation normalizeLodgingReservation(LodgingReservation reservation);
+TRIVARO_AUTOTEST_EXPORT FoodEstablishmentReservation normalizeFoodEstablishmentReservation(
+    FoodEstablishmentReservation reservation);
+TRIVARO_AUTOTEST_EXPORT RentalCarReservation normalizeRentalCarReservation(RentalCarReservation reservation);
+TRIVARO_AUTOTEST_EXPORT TaxiReservation normalizeTaxiReservation(TaxiReservation reservation);
+TRIVARO_AUTOTEST_EXPORT TouristAttractionVisit normalizeTouristAttractionVisit(TouristAttractionVisit visit);
 
 /// Stations resolved, undated times on the departure day, and an arrival that lies less than
 /// a day before the departure moved to the next day.
-TRIVARO_EXPORT TrainTrip normalizeTrainTrip(TrainTrip trip);
+TRIVARO_AUTOTEST_EXPORT TrainTrip normalizeTrainTrip(TrainTrip trip);
 /// As train trips, but a bus never arrives on the next day by this rule.
-TRIVARO_EXPORT BusTrip normalizeBusTrip(BusTrip trip);
-TRIVARO_EXPORT BoatTrip normalizeBoatTrip(BoatTrip trip);
-TRIVARO_EXPORT RentalCar normalizeRentalCar(RentalCar car);
+TRIVARO_AUTOTEST_EXPORT BusTrip normalizeBusTrip(BusTrip trip);
+TRIVARO_AUTOTEST_EXPORT BoatTrip normalizeBoatTrip(BoatTrip trip);
+TRIVARO_AUTOTEST_EXPORT RentalCar normalizeRentalCar(RentalCar car);
 
 /// A venue given only as an address becomes a place; the times follow the venue's zone.
-TRIVARO_EXPORT Event normalizeEvent(Event event);
-TRIVARO_EXPORT Ticket normalizeTicket(Ticket ticket);
-TRIVARO_EXPORT Seat normalizeSeat(Seat seat);
+TRIVARO_AUTOTEST_EXPORT Event normalizeEvent(Event event);
+TRIVARO_AUTOTEST_EXPORT Ticket normalizeTicket(Ticket ticket);
+TRIVARO_AUTOTEST_EXPORT Seat normalizeSeat(Seat seat);
 /// A program name without any letter is no name.
-TRIVARO_EXPORT ProgramMembership normalizeProgramMembership(ProgramMembership membership);
+TRIVARO_AUTOTEST_EXPORT ProgramMembership normalizeProgramMembership(ProgramMembership membership);
 /// Honorifics stripped from every name part; the full name built from given and family name
 /// where it is missing or repeats one of them.
-TRIVARO_EXPORT Person normalizePerson(Person person);
+TRIVARO_AUTOTEST_EXPORT Person normalizePerson(Person person);
 /// @p name without a leading or trailing "DR", "MR", "MRS" or "MS" ("MR JAN", "HOLM/MR").
-TRIVARO_EXPORT QString stripNameHonorific(const QString &name);
+TRIVARO_AUTOTEST_EXPORT QString stripNameHonorific(const QString &name);
 
 /// The country as an ISO alpha-2 code (from an alpha-3 code, a name, or @p geo), the texts
 /// simplified and the postal code split out of the locality, with the system locale's country
 /// for addresses without one.
-TRIVARO_EXPORT PostalAddress normalizePostalAddress(PostalAddress address, const GeoCoordinates &geo);
+TRIVARO_AUTOTEST_EXPORT PostalAddress normalizePostalAddress(PostalAddress address, const GeoCoordinates &geo);
 
 /// Only actions with a valid target, each kind and target once, and no other action on the
 /// target of the view action.
-TRIVARO_EXPORT QVariantList tidyActions(const QVariantList &actions);
+TRIVARO_AUTOTEST_EXPORT QVariantList tidyActions(const QVariantList &actions);
 
 }
 }

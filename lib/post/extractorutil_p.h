@@ -10,6 +10,6 @@ namespace Trivaro::ExtractorUtil {
 
 /// Splits a terminal mention off an airport name: ("Paris CDG", "2E") for "Paris CDG - Terminal 2E".
 /// The leftmost mention wins and everything from it on is cut; without one the terminal is null.
-TRIVARO_EXPORT std::pair<QString, QString> splitTerminal(const QString &text);
+TRIVARO_AUTOTEST_EXPORT std::pair<QString, QString> splitTerminal(const QString &text);
 
 }

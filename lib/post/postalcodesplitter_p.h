@@ -9,7 +9,7 @@ namespace Trivaro {
 
 /// Separates a postal code written into the locality ("10115 Berlin") from it, using the
 /// address format of the address's country where it prints the two side by side.
-class TRIVARO_EXPORT PostalCodeSplitter
+class TRIVARO_AUTOTEST_EXPORT PostalCodeSplitter
 {
 public:
     /// The ISO 3166-1 alpha-2 code whose format applies to addresses without a country.

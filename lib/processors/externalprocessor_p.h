@@ -14,7 +14,7 @@ namespace Trivaro {
 /// PDF documents extracted by the trivaro-extractor program in a child process, so that a
 /// document that crashes or hangs the PDF library cannot take the caller with it. The document
 /// is not opened here: the node holds its bytes, and its own results are what the child prints.
-class TRIVARO_EXPORT ExternalProcessor : public ExtractorDocumentProcessor
+class TRIVARO_AUTOTEST_EXPORT ExternalProcessor : public ExtractorDocumentProcessor
 {
 public:
     /// Runs the program installed in the library's program directory.

@@ -26,7 +26,7 @@ struct BarcodeScanContext {
 
 /// Image nodes ("internal/qimage"): reads the barcode of the image and hangs the decoded
 /// payload below the node.
-class TRIVARO_EXPORT ImageDocumentProcessor : public ExtractorDocumentProcessor
+class TRIVARO_AUTOTEST_EXPORT ImageDocumentProcessor : public ExtractorDocumentProcessor
 {
 public:
     ExtractorDocumentNode nodeFromData(const QByteArray &data) const override;

@@ -13,7 +13,7 @@ struct BarcodeScanContext;
 
 /// PDF documents ("application/pdf") of up to 10 pages and 10,000,000 bytes: one image node per
 /// image that may hold a barcode, scanned right away, and one text node with the whole text.
-class TRIVARO_EXPORT PdfDocumentProcessor : public ExtractorDocumentProcessor
+class TRIVARO_AUTOTEST_EXPORT PdfDocumentProcessor : public ExtractorDocumentProcessor
 {
 public:
     bool canHandle(const QByteArray &data, QStringView fileName) const override;

@@ -11,7 +11,7 @@ class Person;
 
 /// Restores a document's own spelling of a traveller's name (accents, case, full given name)
 /// where a barcode carries only an upper-case, unaccented or cut-off form.
-class TRIVARO_EXPORT PersonNameRefiner
+class TRIVARO_AUTOTEST_EXPORT PersonNameRefiner
 {
 public:
     /// @p person with its names spelled as in @p text, and a cut-off given name completed from it.

@@ -11,7 +11,7 @@ namespace Trivaro {
 
 /// Recognises an airport terminal designation ("Terminal 2E", "(T1)", "- aerogare 3") in a text,
 /// between anchors chosen by the user (for example "^" to test the text right behind a word).
-class TRIVARO_EXPORT TerminalNameMatcher
+class TRIVARO_AUTOTEST_EXPORT TerminalNameMatcher
 {
 public:
     struct Match

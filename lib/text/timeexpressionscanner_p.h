@@ -20,7 +20,7 @@ struct TimeExpressionHit
 };
 
 /// Finds clock times in many notations (24 hour, am/pm, CJK) and the dates directly in front of them.
-class TRIVARO_EXPORT TimeExpressionScanner
+class TRIVARO_AUTOTEST_EXPORT TimeExpressionScanner
 {
 public:
     /// Replaces the hits by those found in @p text, ordered by position.

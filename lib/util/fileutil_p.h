@@ -17,7 +17,7 @@ namespace FileUtil {
 /// Special files are never read and never block: a FIFO or a device gives nothing.
 /// Paths into the Qt resource system (":/…") are read through Qt. On failure @p errorString,
 /// when given, says why.
-TRIVARO_EXPORT std::optional<QByteArray> readRegularFile(const QString &path, qint64 maximumSize,
+TRIVARO_AUTOTEST_EXPORT std::optional<QByteArray> readRegularFile(const QString &path, qint64 maximumSize,
                                                          QString *errorString = nullptr);
 
 }

@@ -7,10 +7,10 @@
 namespace Trivaro {
 
 /// The library's own diagnostics. Debug lines are off unless logging rules enable them.
-TRIVARO_EXPORT const QLoggingCategory &generalLogCategory();
+TRIVARO_AUTOTEST_EXPORT const QLoggingCategory &generalLogCategory();
 /// Diagnostics of the element validator.
-TRIVARO_EXPORT const QLoggingCategory &validatorLogCategory();
+TRIVARO_AUTOTEST_EXPORT const QLoggingCategory &validatorLogCategory();
 /// Traces of the train-trip comparison and of ticket-token comparison.
-TRIVARO_EXPORT const QLoggingCategory &comparatorLogCategory();
+TRIVARO_AUTOTEST_EXPORT const QLoggingCategory &comparatorLogCategory();
 
 }

@@ -13,10 +13,10 @@ namespace Trivaro {
 namespace Translation {
 
 /// The translation of @p sourceText.
-TRIVARO_EXPORT QString text(const char *sourceText);
+TRIVARO_AUTOTEST_EXPORT QString text(const char *sourceText);
 /// The translation of @p sourceText in the sense given by @p context, for texts that
 /// translate differently depending on where they appear.
-TRIVARO_EXPORT QString textInContext(const char *context, const char *sourceText);
+TRIVARO_AUTOTEST_EXPORT QString textInContext(const char *context, const char *sourceText);
 
 }
 

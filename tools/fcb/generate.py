@@ -408,7 +408,7 @@ def emit_class(schema, struct):
 
 def emit_source(schema):
     out = [BANNER, f'#include "{HEADER}"', '', '#include "fcbdecoding_p.h"', '',
-           '#include "tickets/asn1/uperdecoder_p.h"', '',
+           '#include "tickets/asn1/uperdecoder_p.h"', '#include "util/scripttyperegistration_p.h"', '',
            'namespace Trivaro::Fcb {', '']
     for choice in schema.choices.values():
         out += [f'static QVariant decode{choice.name}(UPERDecoder &decoder)', '{',
@@ -421,12 +421,13 @@ def emit_source(schema):
     for struct in schema.structs.values():
         out += emit_decode(schema, struct)
 
-    out += ['void Decoding::registerMetaTypes()', '{',
-            '    static const bool registered = [] {']
+    # Scripts meet the alternatives of a CHOICE in variants and the enumerations as results,
+    # where no declared type registers them.
+    out += ['static void registerScriptTypes()', '{']
     for enum in schema.enums.values():
-        out.append(f'        qRegisterMetaType<{enum.name}>();')
+        out.append(f'    qRegisterMetaType<{enum.name}>();')
     for struct in schema.structs.values():
-        out.append(f'        qRegisterMetaType<{struct.name}>();')
+        out.append(f'    qRegisterMetaType<{struct.name}>();')
     lists = []
     for struct in schema.structs.values():
         for f in struct.fields:
@@ -435,8 +436,8 @@ def emit_source(schema):
                 lists.append(element)
     for element in lists:
         # Registering a QList also registers its conversion to a sequence, which scripts iterate.
-        out.append(f'        qRegisterMetaType<QList<{element}>>();')
-    out += ['        return true;', '    }();', '    Q_UNUSED(registered)', '}', '', '}']
+        out.append(f'    qRegisterMetaType<QList<{element}>>();')
+    out += ['}', 'static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);', '', '}']
     return '\n'.join(out) + '\n'
 
 

@@ -19,7 +19,7 @@ namespace Trivaro::Archive {
 /// caller sets: the sizes an archive declares are never trusted. Writing collects the files and
 /// writes the archive when it is closed; every entry gets the same permissions (0100644), no
 /// owner and a fixed time, so equal contents give equal archives.
-class TRIVARO_EXPORT ZipArchive
+class TRIVARO_AUTOTEST_EXPORT ZipArchive
 {
 public:
     enum class Mode { Read, Write };

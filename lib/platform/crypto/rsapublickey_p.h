@@ -10,7 +10,7 @@ namespace Trivaro {
 
 /// An RSA public key for the raw (unpadded) public-key operation that ticket codes use to
 /// recover signed data. Padding and message checks are left to the caller.
-class TRIVARO_EXPORT RsaPublicKey
+class TRIVARO_AUTOTEST_EXPORT RsaPublicKey
 {
 public:
     RsaPublicKey();

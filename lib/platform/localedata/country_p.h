@@ -9,7 +9,7 @@
 namespace Trivaro::LocaleData {
 
 /// An ISO 3166-1 country with its codes and the time zones in use there.
-class TRIVARO_EXPORT Country
+class TRIVARO_AUTOTEST_EXPORT Country
 {
 public:
     Country() = default;

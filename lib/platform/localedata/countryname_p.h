@@ -8,6 +8,6 @@ namespace Trivaro::LocaleData {
 
 /// The form in which country names are looked up: whitespace simplified, case folded, Latin
 /// diacritics removed. The table generator stores names in this form through trivaro-kbtool.
-TRIVARO_EXPORT QString normalizedCountryName(QStringView name);
+TRIVARO_AUTOTEST_EXPORT QString normalizedCountryName(QStringView name);
 
 }

@@ -5,7 +5,7 @@
 namespace Trivaro::LocaleData {
 
 /// An ISO 3166-2 country subdivision with the time zones in use there.
-class TRIVARO_EXPORT Subdivision
+class TRIVARO_AUTOTEST_EXPORT Subdivision
 {
 public:
     Subdivision() = default;

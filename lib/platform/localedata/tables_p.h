@@ -23,7 +23,7 @@ namespace Trivaro::LocaleData {
 ///   after the "-" (1 to 3 ASCII characters, padded with NUL), number of zones, 16-bit first slot.
 /// - zoneLists: 16-bit zone numbers.
 /// - zoneMap: see ZoneMap.
-struct TRIVARO_EXPORT Tables {
+struct TRIVARO_AUTOTEST_EXPORT Tables {
     Internal::ByteSpan zoneIds;
     Internal::ByteSpan zones;
     Internal::ByteSpan countries;

@@ -66,7 +66,7 @@ public:
     QString decodedText() const;
 
 protected:
-    MimeContent(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent);
+    TRIVARO_NO_EXPORT MimeContent(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent);
 
 private:
     friend class MimeContentPrivate;

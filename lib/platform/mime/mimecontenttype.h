@@ -43,7 +43,7 @@ public:
 
 private:
     friend class MimeContentPrivate;
-    explicit MimeContentType(MimeContentTypePrivate *dd);
+    TRIVARO_NO_EXPORT explicit MimeContentType(MimeContentTypePrivate *dd);
     QSharedDataPointer<MimeContentTypePrivate> d;
 };
 

@@ -26,7 +26,7 @@ public:
 
 private:
     friend class MimeContentPrivate;
-    MimeMessage(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent);
+    TRIVARO_NO_EXPORT MimeMessage(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent);
 };
 
 }

@@ -95,7 +95,7 @@ public:
     QVector<PassField> backFields() const;
 
 private:
-    explicit Pass(std::unique_ptr<PassPrivate> &&dd, QObject *parent);
+    TRIVARO_NO_EXPORT explicit Pass(std::unique_ptr<PassPrivate> &&dd, QObject *parent);
 
     QVariantList barcodesVariant() const;
     QVariantList locationsVariant() const;

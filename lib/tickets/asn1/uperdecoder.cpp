@@ -1,70 +1,19 @@
 #include "uperdecoder_p.h"
 
+#include "tickets/utf8text_p.h"
+
 #include <algorithm>
 #include <limits>
 
 using namespace Trivaro;
-
-namespace {
-// Number of significant bits of an unsigned 64-bit value.
-int significantBits(uint64_t value)
-{
-    return value == 0 ? 0 : 64 - __builtin_clzll(value);
-}
-}
 
 UPERDecoder::UPERDecoder(BitView data)
     : m_view(data)
 {
 }
 
-const BitView &UPERDecoder::view() const
+int UPERDecoder::readLongLength(int first)
 {
-    return m_view;
-}
-
-int UPERDecoder::offset() const
-{
-    return m_offset;
-}
-
-void UPERDecoder::seek(int offset)
-{
-    m_offset = offset;
-}
-
-// Reads past the end keep advancing; saturating keeps the offset defined on hostile lengths,
-// where every further read yields zero bits anyway.
-void UPERDecoder::advance(int64_t bits)
-{
-    m_offset = int(std::clamp<int64_t>(int64_t(m_offset) + bits, std::numeric_limits<int>::min(),
-                                       std::numeric_limits<int>::max()));
-}
-
-uint64_t UPERDecoder::readBits(int count)
-{
-    const auto value = m_view.bitsAt(uint64_t(int64_t(m_offset)), count);
-    advance(count);
-    return value;
-}
-
-bool UPERDecoder::readBoolean()
-{
-    return readBits(1) != 0;
-}
-
-int64_t UPERDecoder::readConstrainedWholeNumber(int64_t minimum, int64_t maximum)
-{
-    const auto width = significantBits(uint64_t(maximum) - uint64_t(minimum));
-    return int64_t(uint64_t(minimum) + readBits(width));
-}
-
-int UPERDecoder::readLengthDeterminant()
-{
-    const auto first = int(readBits(8));
-    if (first < 0x80) {
-        return first;
-    }
     if (first < 0xC0) {
         return (first - 0x80) * 256 + int(readBits(8));
     }
@@ -97,8 +46,14 @@ int64_t UPERDecoder::readUnconstrainedWholeNumber()
 QByteArray UPERDecoder::readIA5String(int count)
 {
     QByteArray result(std::max(count, 0), '\0');
-    for (int i = 0; i < result.size(); ++i) {
-        result[i] = char(readBits(7));
+    // Nine characters of seven bits per read of 63.
+    for (int i = 0; i < result.size();) {
+        const int characters = std::min(9, int(result.size()) - i);
+        const auto bits = readBits(characters * 7);
+        for (int k = characters - 1; k >= 0; --k) {
+            result[i + k] = char((bits >> ((characters - 1 - k) * 7)) & 0x7F);
+        }
+        i += characters;
     }
     return result;
 }
@@ -120,7 +75,7 @@ QString UPERDecoder::readUtf8String()
 {
     const auto octets = readOctetString();
     const auto end = octets.indexOf('\0');
-    auto text = QString::fromUtf8(octets.constData(), end < 0 ? octets.size() : end);
+    auto text = utf8Text(octets.constData(), end < 0 ? octets.size() : end);
     if (text.isNull()) {
         text = QLatin1String("");
     }

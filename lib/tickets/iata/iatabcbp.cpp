@@ -1,5 +1,7 @@
 #include "iatabcbp.h"
 
+#include "util/scripttyperegistration_p.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -33,15 +35,12 @@ Section IataBcbpSectionBase::makeSection(const QString &text, qint64 offset, qin
 
 // Scripts call the leg accessors by name, which needs their return types known to the meta-type
 // system; nothing else registers them, since no property has these types.
-static void registerLegSectionTypes()
+static void registerScriptTypes()
 {
-    static const bool registered = [] {
-        qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
-        qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
-        return true;
-    }();
-    Q_UNUSED(registered);
+    qRegisterMetaType<IataBcbpRepeatedMandatorySection>();
+    qRegisterMetaType<IataBcbpRepeatedConditionalSection>();
 }
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
 // QChar::isPrint() on the first 256 code points, without the table lookup: the Latin-1
 // controls and the soft hyphen (a format character) are not printable.
@@ -51,14 +50,10 @@ static bool isPrintableLatin1(QChar c)
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad);
 }
 
-IataBcbp::IataBcbp()
-{
-    registerLegSectionTypes();
-}
+IataBcbp::IataBcbp() = default;
 
 IataBcbp::IataBcbp(const QString &text)
 {
-    registerLegSectionTypes();
     if (!maybeIataBcbp(text)) {
         return;
     }
@@ -106,30 +101,36 @@ IataBcbpUniqueMandatorySection IataBcbp::uniqueMandatorySection() const
     return IataBcbpSectionBase::makeSection<IataBcbpUniqueMandatorySection>(m_text, 0, UniqueMandatorySize);
 }
 
+// Sections are found from the size fields in place, which spares making a view (and a copy of
+// the text's reference) for each step of the way.
 bool IataBcbp::hasUniqueConditionalSection() const
 {
+    // A text that long holds the whole first leg, whose variable field size ends it.
     return m_text.size() > UniqueConditionalStart && m_text.at(UniqueConditionalStart) == QLatin1Char('>')
-        && repeatedMandatorySection(0).variableFieldSize() > UniqueConditionalHeaderSize;
+        && IataBcbpSectionBase::sizeField(m_text, UniqueMandatorySize + VariableFieldSizePosition) > UniqueConditionalHeaderSize;
+}
+
+// Whether the text holds a section's whole header from @p start on: without its size field a
+// section is no section.
+static bool holdsHeader(const QString &text, qint64 start, int headerSize)
+{
+    return start >= 0 && start <= text.size() && text.size() - start >= headerSize;
 }
 
 IataBcbpUniqueConditionalSection IataBcbp::uniqueConditionalSection() const
 {
-    if (!hasUniqueConditionalSection()) {
+    if (!hasUniqueConditionalSection() || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
         return {};
     }
-    const auto whole = IataBcbpSectionBase::makeSection<IataBcbpUniqueConditionalSection>(
-        m_text, UniqueConditionalStart, m_text.size());
-    const int size = whole.fieldSize() + UniqueConditionalHeaderSize;
-    // Without its size field a section is no section.
-    if (std::min(size, whole.viewLength()) < UniqueConditionalHeaderSize) {
-        return {};
-    }
-    return IataBcbpSectionBase::makeSection<IataBcbpUniqueConditionalSection>(m_text, UniqueConditionalStart, size);
+    return IataBcbpSectionBase::makeSection<IataBcbpUniqueConditionalSection>(m_text, UniqueConditionalStart, uniqueConditionalSize());
 }
 
 int IataBcbp::uniqueConditionalSize() const
 {
-    return uniqueConditionalSection().fieldSize() + UniqueConditionalHeaderSize;
+    if (!hasUniqueConditionalSection() || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
+        return UniqueConditionalHeaderSize;
+    }
+    return IataBcbpSectionBase::sizeField(m_text, UniqueConditionalStart + 2) + UniqueConditionalHeaderSize;
 }
 
 qint64 IataBcbp::legStart(int leg) const
@@ -163,11 +164,11 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
     if (leg == 0) {
         start = hasUniqueConditionalSection() ? UniqueConditionalStart + uniqueConditionalSize() : UniqueConditionalStart;
     }
-    const auto whole = IataBcbpSectionBase::makeSection<IataBcbpRepeatedConditionalSection>(m_text, start, m_text.size());
-    const int size = whole.conditionalFieldSize() + RepeatedConditionalHeaderSize;
-    if (std::min(size, whole.viewLength()) < RepeatedConditionalHeaderSize) {
+    start = std::clamp<qint64>(start, 0, m_text.size());
+    if (!holdsHeader(m_text, start, RepeatedConditionalHeaderSize)) {
         return {};
     }
+    const int size = IataBcbpSectionBase::sizeField(m_text, start) + RepeatedConditionalHeaderSize;
     return IataBcbpSectionBase::makeSection<IataBcbpRepeatedConditionalSection>(m_text, start, size);
 }
 
@@ -186,8 +187,10 @@ QString IataBcbp::airlineUseSection(int leg) const
         start += uniqueConditionalSize();
         size -= uniqueConditionalSize();
     }
-    const auto conditional = IataBcbpSectionBase::makeSection<IataBcbpRepeatedConditionalSection>(m_text, start, m_text.size());
-    const qint64 conditionalSize = conditional.conditionalFieldSize() + RepeatedConditionalHeaderSize;
+    const qint64 clampedStart = std::clamp<qint64>(start, 0, m_text.size());
+    const qint64 conditionalSize
+        = (holdsHeader(m_text, clampedStart, RepeatedConditionalHeaderSize) ? IataBcbpSectionBase::sizeField(m_text, clampedStart) : 0)
+        + RepeatedConditionalHeaderSize;
     size -= conditionalSize;
     start += conditionalSize;
     if (size <= 0 || start >= m_text.size()) {
@@ -204,12 +207,11 @@ bool IataBcbp::hasSecuritySection() const
 
 IataBcbpSecuritySection IataBcbp::securitySection() const
 {
-    const auto start = legStart(uniqueMandatorySection().numberOfLegs());
-    const auto whole = IataBcbpSectionBase::makeSection<IataBcbpSecuritySection>(m_text, start, m_text.size());
-    const int size = whole.size() + SecurityHeaderSize;
-    if (std::min(size, whole.viewLength()) < SecurityHeaderSize) {
+    const qint64 start = std::clamp<qint64>(legStart(uniqueMandatorySection().numberOfLegs()), 0, m_text.size());
+    if (!holdsHeader(m_text, start, SecurityHeaderSize)) {
         return {};
     }
+    const int size = IataBcbpSectionBase::sizeField(m_text, start + 2) + SecurityHeaderSize;
     return IataBcbpSectionBase::makeSection<IataBcbpSecuritySection>(m_text, start, size);
 }
 

@@ -2,6 +2,8 @@
 
 #include "tickets/dayofyear_p.h"
 
+#include <array>
+
 namespace Trivaro {
 
 IataBcbpSectionBase::IataBcbpSectionBase() = default;
@@ -25,13 +27,34 @@ static QStringView trimmedField(QStringView field)
     return QStringView(begin, end);
 }
 
+// Codes and indicators of one character are half the fields of a pass: each ASCII character
+// is one shared string, made once, rather than an allocation per read.
+static QString characterString(QChar c)
+{
+    static const std::array<QString, 128> strings = [] {
+        std::array<QString, 128> result;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            result[i] = QString(QChar(static_cast<char16_t>(i)));
+        }
+        return result;
+    }();
+    return c.unicode() < strings.size() ? strings[c.unicode()] : QString(c);
+}
+
 QString IataBcbpSectionBase::readString(int offset, int length) const
 {
     if (!fieldFits(m_length, offset, length)) {
         return {};
     }
     const auto field = trimmedField(view().mid(offset, length));
-    return field.isEmpty() ? QString(QLatin1String("")) : field.toString();
+    switch (field.size()) {
+    case 0:
+        return QStringLiteral("");
+    case 1:
+        return characterString(field.front());
+    default:
+        return field.toString();
+    }
 }
 
 int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) const

@@ -1,11 +1,21 @@
 #include "protobufstreamreader.h"
 
+#include "util/scripttyperegistration_p.h"
+
 #include <QDebug>
 #include <QMetaEnum>
 
 #include <algorithm>
 
 using namespace Trivaro;
+
+// Scripts call readSubMessage() by name, which needs its return type known to the meta-type
+// system, also before a script has been handed a reader.
+static void registerScriptTypes()
+{
+    qRegisterMetaType<ProtobufStreamReader>();
+}
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
 ProtobufStreamReader::ProtobufStreamReader() = default;
 

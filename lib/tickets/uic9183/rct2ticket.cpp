@@ -2,53 +2,72 @@
 #include "rct2ticket_p.h"
 
 #include "uic9183ticketlayout.h"
+#include "tickets/digitdate_p.h"
 
 #include <QRegularExpression>
-#include <QSharedData>
 
 #include <algorithm>
 #include <iterator>
 
 namespace Trivaro {
 
-class Rct2TicketPrivate : public QSharedData
-{
-public:
-    QDate firstDayOfValidity() const;
-    Rct2Ticket::Type type() const;
-    QDateTime journeyTime(int row, int dateColumn, int timeColumn) const;
-    QString station(int row, int column, int width) const;
-    QString trimmedText(int row, int column, int width) const;
-    QRegularExpressionMatch reservationLineMatch() const;
-
-    Uic9183TicketLayout layout;
-    QDateTime contextDateTime;
-};
-
 namespace {
 struct TypeKeyword {
-    const char *keyword;
+    QLatin1String keyword;
     Rct2Ticket::Type type;
 };
+
+template <std::size_t N>
+constexpr QLatin1String keyword(const char (&text)[N])
+{
+    return QLatin1String(text, int(N - 1));
+}
+
 // Combined ticket kinds come first, so that their keywords win over the contained single ones.
 constexpr TypeKeyword typeKeywords[] = {
-    {"ticket+reservation", Rct2Ticket::TransportReservation},
-    {"fahrschein+reservierung", Rct2Ticket::TransportReservation},
-    {"menetjegy+helyjegy", Rct2Ticket::TransportReservation},
-    {"upgrade", Rct2Ticket::Upgrade},
-    {"aufpreis", Rct2Ticket::Upgrade},
-    {"ticket", Rct2Ticket::Transport},
-    {"billet", Rct2Ticket::Transport},
-    {"fahrkarte", Rct2Ticket::Transport},
-    {"fahrschein", Rct2Ticket::Transport},
-    {"cestovny listok", Rct2Ticket::Transport},
-    {"jizdenka", Rct2Ticket::Transport},
-    {"menetjegy", Rct2Ticket::Transport},
-    {"reservation", Rct2Ticket::Reservation},
-    {"reservierung", Rct2Ticket::Reservation},
-    {"helyjegy", Rct2Ticket::Reservation},
-    {"interrail", Rct2Ticket::RailPass},
+    {keyword("ticket+reservation"), Rct2Ticket::TransportReservation},
+    {keyword("fahrschein+reservierung"), Rct2Ticket::TransportReservation},
+    {keyword("menetjegy+helyjegy"), Rct2Ticket::TransportReservation},
+    {keyword("upgrade"), Rct2Ticket::Upgrade},
+    {keyword("aufpreis"), Rct2Ticket::Upgrade},
+    {keyword("ticket"), Rct2Ticket::Transport},
+    {keyword("billet"), Rct2Ticket::Transport},
+    {keyword("fahrkarte"), Rct2Ticket::Transport},
+    {keyword("fahrschein"), Rct2Ticket::Transport},
+    {keyword("cestovny listok"), Rct2Ticket::Transport},
+    {keyword("jizdenka"), Rct2Ticket::Transport},
+    {keyword("menetjegy"), Rct2Ticket::Transport},
+    {keyword("reservation"), Rct2Ticket::Reservation},
+    {keyword("reservierung"), Rct2Ticket::Reservation},
+    {keyword("helyjegy"), Rct2Ticket::Reservation},
+    {keyword("interrail"), Rct2Ticket::RailPass},
 };
+
+bool matchesAt(QStringView text, qsizetype position, QLatin1String keyword)
+{
+    for (int i = 0; i < keyword.size(); ++i) {
+        if (text[position + i] != QLatin1Char(keyword[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Keywords are plain ASCII: a search of code units is all it takes.
+bool containsKeyword(QStringView text, QLatin1String keyword)
+{
+    for (qsizetype position = 0; position + keyword.size() <= text.size(); ++position) {
+        if (matchesAt(text, position, keyword)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isKeyword(QStringView text, QLatin1String keyword)
+{
+    return text.size() == keyword.size() && matchesAt(text, 0, keyword);
+}
 }
 
 static bool isNullCell(const QString &text)
@@ -68,32 +87,42 @@ QString Rct2TicketPrivate::station(int row, int column, int width) const
     return isNullCell(text) ? QString() : text;
 }
 
+QDate Rct2TicketPrivate::contextDate() const
+{
+    return contextHead.isValid() ? contextHead.issuingDateTime().date() : contextDateTime.date();
+}
+
 QDateTime Rct2TicketPrivate::journeyTime(int row, int dateColumn, int timeColumn) const
 {
-    const auto dateText = trimmedText(row, dateColumn, 5);
-    const auto timeText = trimmedText(row, timeColumn, 5);
-
-    const auto firstDay = firstDayOfValidity();
-    const QDate baseDate = firstDay.isValid() ? firstDay : contextDateTime.date();
-    if (!baseDate.isValid()) {
-        return {};
-    }
-
     // Day and month are read in a leap year, so that 29 February survives until the real year is known.
+    const auto dateText = trimmedText(row, dateColumn, 5);
     QDate dayAndMonth;
-    for (const auto format : {"dd.MM", "dd/MM", "dd-MM"}) {
-        // Parsing a date is costly, and cannot succeed without the format's separator.
+    for (const auto format : {"dd.MM yyyy", "dd/MM yyyy", "dd-MM yyyy"}) {
+        // Cannot succeed without the format's separator.
         if (!dateText.contains(QLatin1Char(format[2]))) {
             continue;
         }
-        dayAndMonth = QDate::fromString(dateText + QLatin1String(" 2000"), QLatin1String(format) + QLatin1String(" yyyy"));
+        dayAndMonth = DigitDate::date(QString(dateText + QLatin1String(" 2000")), QLatin1String(format));
         if (dayAndMonth.isValid()) {
             break;
         }
     }
-    QTime time = QTime::fromString(timeText, QStringLiteral("hh:mm"));
+    // Nothing else matters for a cell without a date, the context date least: it costs a
+    // local-time conversion.
+    if (!dayAndMonth.isValid()) {
+        return {};
+    }
+
+    const auto firstDay = firstDayOfValidity();
+    const QDate baseDate = firstDay.isValid() ? firstDay : contextDate();
+    if (!baseDate.isValid()) {
+        return {};
+    }
+
+    const auto timeText = trimmedText(row, timeColumn, 5);
+    QTime time = DigitDate::time(timeText, QLatin1String("hh:mm"));
     if (!time.isValid()) {
-        time = QTime::fromString(timeText, QStringLiteral("hh.mm"));
+        time = DigitDate::time(timeText, QLatin1String("hh.mm"));
     }
     if (!time.isValid()) {
         time = QTime(0, 0);
@@ -101,17 +130,18 @@ QDateTime Rct2TicketPrivate::journeyTime(int row, int dateColumn, int timeColumn
 
     const QDate date(baseDate.year(), dayAndMonth.month(), dayAndMonth.day());
     QDateTime result(date, time);
-    if (!dayAndMonth.isValid() || !result.isValid()) {
+    if (!result.isValid()) {
         return {};
     }
-    // A journey in January on a ticket valid from December.
-    if (result.date() < baseDate) {
+    // A journey in January on a ticket valid from December. addYears(), not a date-time built
+    // anew: it moves a time that local time skips in the next year on by an hour.
+    if (date < baseDate) {
         result = result.addYears(1);
     }
     return result;
 }
 
-QRegularExpressionMatch Rct2TicketPrivate::reservationLineMatch() const
+QRegularExpressionMatch Rct2TicketPrivate::matchReservationLine() const
 {
     static const QRegularExpression patterns[] = {
         QRegularExpression(QStringLiteral("ZUG +(?P<train_number>\\d+) +(?P<train_category>[A-Z][A-Z0-9]+) +WAGEN +(?P<coach>\\d+) +PLATZ +(?P<seat>\\d[\\d, ]+)"),
@@ -145,28 +175,34 @@ Rct2Ticket::Rct2Ticket(const Rct2Ticket &other) = default;
 Rct2Ticket::~Rct2Ticket() = default;
 Rct2Ticket &Rct2Ticket::operator=(const Rct2Ticket &other) = default;
 
+bool Rct2TicketPrivate::isValid() const
+{
+    return m_isValid.get([this] { return layout.isValid() && layout.type() == QLatin1String("RCT2"); });
+}
+
 bool Rct2Ticket::isValid() const
 {
-    return d->layout.isValid() && d->layout.type() == QLatin1String("RCT2");
+    return d->isValid();
 }
 
 void Rct2Ticket::setContextDate(const QDateTime &contextDateTime)
 {
     d->contextDateTime = contextDateTime;
+    d->contextHead = Uic9183Head();
 }
 
 QDate Rct2TicketUtil::readPrintedDate(QStringView text)
 {
-    const auto date = QDate::fromString(text.left(10).toString(), QStringLiteral("dd.MM.yyyy"));
+    const auto date = DigitDate::date(text.left(10), QLatin1String("dd.MM.yyyy"));
     if (date.isValid()) {
         return date;
     }
     // Two-digit years read as 19xx.
-    const auto shortDate = QDate::fromString(text.left(8).toString(), QStringLiteral("dd.MM.yy"));
+    const auto shortDate = DigitDate::date(text.left(8), QLatin1String("dd.MM.yy"));
     return shortDate.isValid() && shortDate.year() < 2000 ? shortDate.addYears(100) : shortDate;
 }
 
-QDate Rct2TicketPrivate::firstDayOfValidity() const
+QDate Rct2TicketPrivate::readFirstDayOfValidity() const
 {
     const auto text = layout.text(3, 1, 48, 1);
     const auto firstDigit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -175,24 +211,22 @@ QDate Rct2TicketPrivate::firstDayOfValidity() const
     }
     const auto dateText = QStringView(text).mid(std::distance(text.begin(), firstDigit));
     const auto date = Rct2TicketUtil::readPrintedDate(dateText);
-    return date.isValid() ? date : QDate::fromString(dateText.left(4).toString(), QStringLiteral("yyyy"));
+    return date.isValid() ? date : DigitDate::date(dateText.left(4), QLatin1String("yyyy"));
 }
 
-Rct2Ticket::Type Rct2TicketPrivate::type() const
+Rct2Ticket::Type Rct2TicketPrivate::readType() const
 {
     QString titles[2];
     for (int row = 0; row < 2; ++row) {
         titles[row] = layout.text(row, 14, 38, 1).trimmed().remove(QLatin1Char(' ')).toCaseFolded();
     }
     for (const auto &entry : typeKeywords) {
-        const auto keyword = QLatin1String(entry.keyword);
-        if (titles[0] == keyword || titles[1] == keyword) {
+        if (isKeyword(titles[0], entry.keyword) || isKeyword(titles[1], entry.keyword)) {
             return entry.type;
         }
     }
     for (const auto &entry : typeKeywords) {
-        const auto keyword = QLatin1String(entry.keyword);
-        if (titles[0].contains(keyword) || titles[1].contains(keyword)) {
+        if (containsKeyword(titles[0], entry.keyword) || containsKeyword(titles[1], entry.keyword)) {
             return entry.type;
         }
     }
@@ -200,12 +234,27 @@ Rct2Ticket::Type Rct2TicketPrivate::type() const
     for (const auto &field : layout.fields(0, 14, 38, 2)) {
         const auto text = field.text().toCaseFolded();
         for (const auto &entry : typeKeywords) {
-            if (text.contains(QLatin1String(entry.keyword))) {
+            if (containsKeyword(text, entry.keyword)) {
                 return entry.type;
             }
         }
     }
     return Rct2Ticket::Unknown;
+}
+
+Rct2Ticket::Type Rct2TicketPrivate::type() const
+{
+    return m_type.get([this] { return readType(); });
+}
+
+QDate Rct2TicketPrivate::firstDayOfValidity() const
+{
+    return m_firstDayOfValidity.get([this] { return readFirstDayOfValidity(); });
+}
+
+QRegularExpressionMatch Rct2TicketPrivate::reservationLineMatch() const
+{
+    return m_reservationLine.get([this] { return matchReservationLine(); });
 }
 
 QDate Rct2Ticket::firstDayOfValidity() const

@@ -82,6 +82,8 @@ public:
     QString seatNumber() const;
 
 private:
+    // The parser dates its layouts from U_HEAD without reading it up front.
+    friend class Uic9183ParserPrivate;
     QExplicitlySharedDataPointer<Rct2TicketPrivate> d;
 };
 

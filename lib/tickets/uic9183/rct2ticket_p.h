@@ -1,14 +1,55 @@
 #pragma once
 
+#include "computedonce_p.h"
+#include "rct2ticket.h"
+#include "uic9183head.h"
+#include "uic9183ticketlayout.h"
 #include "trivaro_export.h"
 
 #include <QDate>
+#include <QRegularExpressionMatch>
+#include <QSharedData>
 #include <QStringView>
 
-namespace Trivaro::Rct2TicketUtil {
+namespace Trivaro {
+
+namespace Rct2TicketUtil {
 
 /// The date at the start of @p text, printed as "dd.MM.yyyy" or as "dd.MM.yy" (taken as 20yy);
 /// invalid when neither reads. Shared by the first and the last day of validity.
-TRIVARO_EXPORT QDate readPrintedDate(QStringView text);
+TRIVARO_AUTOTEST_EXPORT QDate readPrintedDate(QStringView text);
+
+}
+
+/// What an RCT2 ticket reads from its layout. Cells that do not depend on the context date are
+/// interpreted once, on first use, since every getter consults the kind of ticket.
+class Rct2TicketPrivate : public QSharedData
+{
+public:
+    bool isValid() const;
+    Rct2Ticket::Type type() const;
+    QDate firstDayOfValidity() const;
+    QRegularExpressionMatch reservationLineMatch() const;
+    QDateTime journeyTime(int row, int dateColumn, int timeColumn) const;
+    QString station(int row, int column, int width) const;
+    QString trimmedText(int row, int column, int width) const;
+
+    Uic9183TicketLayout layout;
+    QDateTime contextDateTime;
+    // The parser dates its layouts from U_HEAD; its issuing time is read only when a journey
+    // date needs it, a local-time conversion being the costliest part of it.
+    Uic9183Head contextHead;
+
+private:
+    Rct2Ticket::Type readType() const;
+    QDate readFirstDayOfValidity() const;
+    QRegularExpressionMatch matchReservationLine() const;
+    QDate contextDate() const;
+
+    Internal::ComputedOnce<bool> m_isValid;
+    Internal::ComputedOnce<Rct2Ticket::Type> m_type;
+    Internal::ComputedOnce<QDate> m_firstDayOfValidity;
+    Internal::ComputedOnce<QRegularExpressionMatch> m_reservationLine;
+};
 
 }

@@ -1,23 +1,20 @@
 #include "uic9183block.h"
 
+#include "uic9183block_p.h"
 #include "uic9183utils.h"
+#include "tickets/utf8text_p.h"
 
 #include <cstring>
 #include <utility>
 
 namespace Trivaro {
 
-enum : int { RecordHeaderSize = 12 };
-
 Uic9183Block::Uic9183Block() = default;
 
 Uic9183Block::Uic9183Block(const QByteArray &data, int offset)
 {
-    if (offset < 0 || qint64(offset) + RecordHeaderSize > data.size()) {
-        return;
-    }
-    const int length = Uic9183Utils::readAsciiEncodedNumber(data, offset + 8, 4);
-    if (length < RecordHeaderSize || qint64(offset) + length > data.size()) {
+    const int length = Uic9183Records::lengthAt(data.constData(), data.size(), offset);
+    if (length == 0) {
         return;
     }
     m_data = data;
@@ -47,40 +44,14 @@ Uic9183Block &Uic9183Block::operator=(Uic9183Block &&other) noexcept
     return *this;
 }
 
-bool Uic9183Block::isNull() const
-{
-    return m_data.isEmpty();
-}
-
-const char *Uic9183Block::name() const
-{
-    return isNull() ? nullptr : m_data.constData() + m_offset;
-}
-
 bool Uic9183Block::isA(const char *id) const
 {
-    return !isNull() && id && qstrnlen(id, 6) == 6 && std::memcmp(name(), id, 6) == 0;
+    return !isNull() && Uic9183Records::hasId(m_data.constData(), m_offset, id);
 }
 
 int Uic9183Block::version() const
 {
     return isNull() ? 0 : Uic9183Utils::readAsciiEncodedNumber(m_data, m_offset + 6, 2);
-}
-
-int Uic9183Block::size() const
-{
-    return m_size;
-}
-
-const char *Uic9183Block::content() const
-{
-    return isNull() ? nullptr : m_data.constData() + m_offset + RecordHeaderSize;
-}
-
-int Uic9183Block::contentSize() const
-{
-    const int length = size();
-    return length > RecordHeaderSize ? length - RecordHeaderSize : 0;
 }
 
 QString Uic9183Block::contentText() const
@@ -89,7 +60,7 @@ QString Uic9183Block::contentText() const
     if (length == 0) {
         return {};
     }
-    return QString::fromUtf8(content(), int(qstrnlen(content(), uint(length))));
+    return utf8Text(content(), int(qstrnlen(content(), uint(length))));
 }
 
 Uic9183Block Uic9183Block::nextBlock() const

@@ -16,6 +16,9 @@ class TRIVARO_EXPORT Uic9183Block
     Q_GADGET
     Q_PROPERTY(QString contentText READ contentText)
 public:
+    /// Id, version and length.
+    static constexpr int HeaderSize = 12;
+
     Uic9183Block();
     /// A null block unless a complete record starts at @p offset of @p data.
     Uic9183Block(const QByteArray &data, int offset);
@@ -25,18 +28,34 @@ public:
     Uic9183Block &operator=(const Uic9183Block &other);
     Uic9183Block &operator=(Uic9183Block &&other) noexcept;
 
-    bool isNull() const;
+    // The accessors of the bytes are inline: the record views call them for every field they read.
+    bool isNull() const
+    {
+        return m_data.isEmpty();
+    }
     /// The six id characters, not zero-terminated; null for a null block.
-    const char *name() const;
+    const char *name() const
+    {
+        return isNull() ? nullptr : m_data.constData() + m_offset;
+    }
     /// True when the record id equals the first six characters of @p id, which need not be zero-terminated.
     bool isA(const char *id) const;
     int version() const;
     /// Record length including the 12-byte header.
-    int size() const;
+    int size() const
+    {
+        return m_size;
+    }
 
     /// The bytes after the header; null for a null block.
-    const char *content() const;
-    int contentSize() const;
+    const char *content() const
+    {
+        return isNull() ? nullptr : m_data.constData() + m_offset + HeaderSize;
+    }
+    int contentSize() const
+    {
+        return m_size > HeaderSize ? m_size - HeaderSize : 0;
+    }
     /// The content as UTF-8, up to the first zero byte.
     QString contentText() const;
 

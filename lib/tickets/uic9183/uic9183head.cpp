@@ -1,6 +1,7 @@
 #include "uic9183head.h"
 
 #include "uic9183utils.h"
+#include "tickets/digitdate_p.h"
 
 namespace Trivaro {
 
@@ -35,7 +36,7 @@ QString Uic9183Head::ticketKey() const
 
 QDateTime Uic9183Head::issuingDateTime() const
 {
-    return QDateTime::fromString(Uic9183Utils::readUtf8String(m_block, 24, 12), QStringLiteral("ddMMyyyyhhmm"));
+    return DigitDate::localDateTime(Uic9183Utils::readUtf8String(m_block, 24, 12), QLatin1String("ddMMyyyyhhmm"));
 }
 
 int Uic9183Head::flags() const

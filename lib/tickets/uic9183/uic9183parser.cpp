@@ -1,8 +1,10 @@
 #include "uic9183parser.h"
 
+#include "computedonce_p.h"
 #include "rct2ticket.h"
 #include "rct2ticket_p.h"
 #include "uic9183block.h"
+#include "uic9183block_p.h"
 #include "uic9183head.h"
 #include "uic9183header.h"
 #include "uic9183ticketlayout.h"
@@ -10,6 +12,7 @@
 #include "vendor0080vublock.h"
 #include "vendor1154utblock.h"
 #include "platform/codecs/zlibinflater_p.h"
+#include "tickets/digitdate_p.h"
 #include "tickets/era/fcb/fcbticket.h"
 #include "tickets/era/fcb/fcbutil.h"
 #include "util/logging_p.h"
@@ -27,11 +30,53 @@ namespace Trivaro {
 class Uic9183ParserPrivate : public QSharedData
 {
 public:
+    /// The layout with its RCT2 reading, dated from U_HEAD.
+    static Rct2Ticket rct2TicketFor(const Uic9183TicketLayout &layout, const Uic9183Head &head);
+    const Uic9183TicketLayout &layout(const Uic9183Parser &parser) const;
+    /// For the facts: never handed out, so that no caller's context date changes them.
+    const Rct2Ticket &rct2(const Uic9183Parser &parser) const;
+
     QByteArray rawData;
     QByteArray payload;
     // Decoded once per parse: most facts consult it, and a caller reads a dozen facts per ticket.
     Fcb::UicRailTicketData fcb;
+
+    // Read on first use, once per parse: the facts and the layout getters consult them over and
+    // over, while a parse alone (recognising a ticket, comparing two) needs neither.
+    struct Layout {
+        Uic9183TicketLayout layout;
+        Rct2Ticket rct2;
+    };
+    Internal::ComputedOnce<Layout> layoutCache;
+
+private:
+    const Layout &layoutFor(const Uic9183Parser &parser) const;
 };
+
+Rct2Ticket Uic9183ParserPrivate::rct2TicketFor(const Uic9183TicketLayout &layout, const Uic9183Head &head)
+{
+    Rct2Ticket rct2(layout);
+    rct2.d->contextHead = head;
+    return rct2;
+}
+
+const Uic9183ParserPrivate::Layout &Uic9183ParserPrivate::layoutFor(const Uic9183Parser &parser) const
+{
+    return layoutCache.get([&parser] {
+        const Uic9183TicketLayout layout(parser.findBlock(Uic9183TicketLayout::RecordId));
+        return Layout{layout, rct2TicketFor(layout, Uic9183Head(parser.findBlock(Uic9183Head::RecordId)))};
+    });
+}
+
+const Uic9183TicketLayout &Uic9183ParserPrivate::layout(const Uic9183Parser &parser) const
+{
+    return layoutFor(parser).layout;
+}
+
+const Rct2Ticket &Uic9183ParserPrivate::rct2(const Uic9183Parser &parser) const
+{
+    return layoutFor(parser).rct2;
+}
 
 enum : int { MaximumPayloadSize = 4096 };
 
@@ -85,6 +130,7 @@ void Uic9183Parser::parse(const QByteArray &data)
     d->rawData.clear();
     d->payload.clear();
     d->fcb = {};
+    d->layoutCache.reset();
 
     const Uic9183Header header(data);
     if (!header.isValid()) {
@@ -121,11 +167,15 @@ Uic9183Block Uic9183Parser::firstBlock() const
     return Uic9183Block(d->payload, 0);
 }
 
+// The walk of firstBlock() and nextBlock(), over the bytes: the facts look records up dozens
+// of times per ticket.
 Uic9183Block Uic9183Parser::findBlock(const char *id) const
 {
-    for (auto block = firstBlock(); !block.isNull(); block = block.nextBlock()) {
-        if (block.isA(id)) {
-            return block;
+    const char *data = d->payload.constData();
+    const int size = d->payload.size();
+    for (int offset = 0, length; (length = Uic9183Records::lengthAt(data, size, offset)) > 0; offset += length) {
+        if (Uic9183Records::hasId(data, offset, id)) {
+            return Uic9183Block(d->payload, offset);
         }
     }
     return {};
@@ -209,8 +259,8 @@ QDateTime dateTimeFrom118199(const Uic9183Block &block, QLatin1String key)
     if (text.size() != 10) {
         return {};
     }
-    auto date = QDate::fromString(text.left(6), QStringLiteral("yyMMdd"));
-    const auto time = QTime::fromString(text.mid(6), QStringLiteral("hhmm"));
+    auto date = DigitDate::date(QStringView(text).left(6), QLatin1String("yyMMdd"));
+    const auto time = DigitDate::time(QStringView(text).mid(6), QLatin1String("hhmm"));
     if (!date.isValid() || !time.isValid()) {
         return {};
     }
@@ -223,7 +273,7 @@ QDateTime dateTimeFrom118199(const Uic9183Block &block, QLatin1String key)
 
 QDateTime dateTimeFrom1154UT(const Vendor1154UTSubBlock &subBlock)
 {
-    return QDateTime::fromString(subBlock.toString(), QStringLiteral("dd.MM.yyyy hh:mm"));
+    return DigitDate::localDateTime(subBlock.toString(), QLatin1String("dd.MM.yyyy hh:mm"));
 }
 
 // A station number of up to seven digits stands for the last digits of a German IBNR.
@@ -263,11 +313,10 @@ void applyIdentifierOfSameStation(TrainStation &station, const TrainStation &oth
 
 enum class End { Departure, Arrival };
 
-TrainStation outboundStation(const Uic9183Parser &parser, const Fcb::UicRailTicketData &fcb, End end)
+TrainStation outboundStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, const Fcb::UicRailTicketData &fcb, End end)
 {
     const bool departure = end == End::Departure;
     TrainStation station;
-    const auto rct2 = parser.rct2Ticket();
     if (rct2.isValid()) {
         applyName(station, departure ? rct2.outboundDepartureStation() : rct2.outboundArrivalStation());
     }
@@ -293,16 +342,15 @@ TrainStation outboundStation(const Uic9183Parser &parser, const Fcb::UicRailTick
     return station;
 }
 
-TrainStation returnStation(const Uic9183Parser &parser, const Fcb::UicRailTicketData &fcb, End end)
+TrainStation returnStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, const Fcb::UicRailTicketData &fcb, End end)
 {
     const bool departure = end == End::Departure;
     TrainStation station;
-    const auto rct2 = parser.rct2Ticket();
     if (rct2.isValid()) {
         applyName(station, departure ? rct2.returnDepartureStation() : rct2.returnArrivalStation());
     }
     // The return trip starts where the outward one ends.
-    const auto outbound = outboundStation(parser, fcb, departure ? End::Arrival : End::Departure);
+    const auto outbound = outboundStation(parser, rct2, fcb, departure ? End::Arrival : End::Departure);
     const Vendor0080BLBlock bl(parser.findBlock(Vendor0080BLBlock::RecordId));
     if (bl.isValid()) {
         const auto nameBlock = bl.findSubBlock(departure ? "017" : "018");
@@ -421,7 +469,7 @@ QString Uic9183Parser::name() const
     if (!productBlock.isNull()) {
         return productBlock.toString();
     }
-    const auto rct2 = rct2Ticket();
+    const auto &rct2 = d->rct2(*this);
     return rct2.isValid() ? rct2.title() : QString();
 }
 
@@ -475,7 +523,7 @@ QDateTime Uic9183Parser::validFrom() const
         qDebug() << "1154UT OD:" << from.toString();
         return dateTimeFrom1154UT(from);
     }
-    const auto rct2 = rct2Ticket();
+    const auto &rct2 = d->rct2(*this);
     if (rct2.isValid()) {
         const auto firstDay = rct2.firstDayOfValidity();
         // A layout without a route that gives 1 January as its first day is dated by its departure.
@@ -508,10 +556,10 @@ QDateTime Uic9183Parser::validUntil() const
     if (!until.isNull()) {
         return dateTimeFrom1154UT(until);
     }
-    const auto rct2 = rct2Ticket();
+    const auto &rct2 = d->rct2(*this);
     if (rct2.isValid()) {
         // The validity line ends with the last day, after a space or a dash: "VOM 01.02.24 BIS 28.02.24".
-        const auto validity = ticketLayout().text(3, 1, 36, 1).trimmed();
+        const auto validity = d->layout(*this).text(3, 1, 36, 1).trimmed();
         const int lastDayOffset = std::max(validity.lastIndexOf(QLatin1Char(' ')), validity.lastIndexOf(QLatin1Char('-')));
         if (lastDayOffset < 1) {
             return rct2.outboundArrivalTime();
@@ -560,7 +608,7 @@ Person Uic9183Parser::person() const
         person.setName(name.toString());
         return person;
     }
-    const auto rct2 = rct2Ticket();
+    const auto &rct2 = d->rct2(*this);
     if (rct2.isValid() && !rct2.passengerName().isEmpty()) {
         Person person;
         person.setName(rct2.passengerName());
@@ -571,22 +619,22 @@ Person Uic9183Parser::person() const
 
 TrainStation Uic9183Parser::outboundDepartureStation() const
 {
-    return outboundStation(*this, d->fcb, End::Departure);
+    return outboundStation(*this, d->rct2(*this), d->fcb, End::Departure);
 }
 
 TrainStation Uic9183Parser::outboundArrivalStation() const
 {
-    return outboundStation(*this, d->fcb, End::Arrival);
+    return outboundStation(*this, d->rct2(*this), d->fcb, End::Arrival);
 }
 
 TrainStation Uic9183Parser::returnDepartureStation() const
 {
-    return returnStation(*this, d->fcb, End::Departure);
+    return returnStation(*this, d->rct2(*this), d->fcb, End::Departure);
 }
 
 TrainStation Uic9183Parser::returnArrivalStation() const
 {
-    return returnStation(*this, d->fcb, End::Arrival);
+    return returnStation(*this, d->rct2(*this), d->fcb, End::Arrival);
 }
 
 QString Uic9183Parser::seatingType() const
@@ -606,21 +654,19 @@ QString Uic9183Parser::seatingType() const
         const auto text = classBlock.toString();
         return text.startsWith(QLatin1Char('S')) ? text.right(1) : text;
     }
-    const auto rct2 = rct2Ticket();
+    const auto &rct2 = d->rct2(*this);
     return rct2.isValid() ? rct2.outboundClass() : QString();
 }
 
 Uic9183TicketLayout Uic9183Parser::ticketLayout() const
 {
-    return Uic9183TicketLayout(findBlock(Uic9183TicketLayout::RecordId));
+    return d->layout(*this);
 }
 
+// A new reading each time: its context date belongs to the caller.
 Rct2Ticket Uic9183Parser::rct2Ticket() const
 {
-    Rct2Ticket rct2(ticketLayout());
-    const Uic9183Head head(findBlock(Uic9183Head::RecordId));
-    rct2.setContextDate(head.isValid() ? head.issuingDateTime() : QDateTime());
-    return rct2;
+    return Uic9183ParserPrivate::rct2TicketFor(d->layout(*this), Uic9183Head(findBlock(Uic9183Head::RecordId)));
 }
 
 QVariant Uic9183Parser::ticketLayoutVariant() const

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Trivaro {
 
@@ -35,18 +36,27 @@ Uic9183TicketLayoutField::Uic9183TicketLayoutField(const Uic9183Block &block, in
         qCWarning(generalLogCategory) << "Found U_TLAY field with invalid format";
         return;
     }
-    const int textSize = Uic9183Utils::readAsciiEncodedNumber(block, offset + 9, 4);
+    // The digits are checked above, so they read as numbers of the bytes in place.
+    const auto number = [field](int position, int length) {
+        quint32 value = 0;
+        for (int i = position; i < position + length; ++i) {
+            value = value * 10 + (quint32(quint8(field[i])) - 48);
+        }
+        return int(value);
+    };
+    const int textSize = number(9, 4);
     if (qint64(offset) + FieldHeaderSize + textSize > block.contentSize()) {
         qCWarning(generalLogCategory) << "Found U_TLAY field with invalid size" << textSize + FieldHeaderSize << block.size();
         return;
     }
     m_block = block;
     m_offset = offset;
-    m_row = Uic9183Utils::readAsciiEncodedNumber(block, offset, 2);
-    m_column = Uic9183Utils::readAsciiEncodedNumber(block, offset + 2, 2);
-    m_height = Uic9183Utils::readAsciiEncodedNumber(block, offset + 4, 2);
-    m_width = Uic9183Utils::readAsciiEncodedNumber(block, offset + 6, 2);
-    m_format = Uic9183Utils::readAsciiEncodedNumber(block, offset + 8, 1);
+    m_row = number(0, 2);
+    m_column = number(2, 2);
+    m_height = number(4, 2);
+    m_width = number(6, 2);
+    // Not checked: it reads as ASCII numbers do, non-digits giving a wrong value.
+    m_format = number(8, 1);
     m_size = textSize;
 }
 
@@ -113,29 +123,42 @@ static int effectiveHeight(const Uic9183TicketLayoutField &field)
     return std::max(1, field.height());
 }
 
-// Width 0 means as wide as the text.
-static int effectiveWidth(const Uic9183TicketLayoutField &field)
+namespace {
+// A field with what the text queries need of it, read once.
+struct PlacedField {
+    Uic9183TicketLayoutField field;
+    QString text;
+    int row;
+    int column;
+    int height;
+    // Width 0 means as wide as the text.
+    int width;
+};
+}
+
+static PlacedField placed(const Uic9183TicketLayoutField &field)
 {
-    const int width = field.width();
-    return width == 0 ? int(field.text().size()) : width;
+    auto text = field.text();
+    const int width = field.width() == 0 ? int(text.size()) : field.width();
+    return PlacedField{field, std::move(text), field.row(), field.column(), effectiveHeight(field), width};
 }
 
 // 64 bits: the rectangle may come from a script.
-static bool overlaps(const Uic9183TicketLayoutField &field, int row, int column, int width, int height)
+static bool overlaps(const PlacedField &placed, int row, int column, int width, int height)
 {
-    const qint64 fieldRow = field.row();
-    const qint64 fieldColumn = field.column();
-    return fieldRow < qint64(row) + height && fieldRow + effectiveHeight(field) > row && fieldColumn + effectiveWidth(field) > column
+    const qint64 fieldRow = placed.row;
+    const qint64 fieldColumn = placed.column;
+    return fieldRow < qint64(row) + height && fieldRow + placed.height > row && fieldColumn + placed.width > column
         && fieldColumn < qint64(column) + width;
 }
 
 // The right edge may pass the rectangle by up to two columns; rows have no such tolerance.
-static bool isContainedIn(const Uic9183TicketLayoutField &field, int row, int column, int width, int height)
+static bool isContainedIn(const PlacedField &placed, int row, int column, int width, int height)
 {
-    const qint64 fieldRow = field.row();
-    const qint64 fieldColumn = field.column();
-    return fieldRow >= row && fieldRow + effectiveHeight(field) <= qint64(row) + height && fieldColumn >= column
-        && fieldColumn + effectiveWidth(field) - 1 <= qint64(column) + width + 1;
+    const qint64 fieldRow = placed.row;
+    const qint64 fieldColumn = placed.column;
+    return fieldRow >= row && fieldRow + placed.height <= qint64(row) + height && fieldColumn >= column
+        && fieldColumn + placed.width - 1 <= qint64(column) + width + 1;
 }
 
 class Uic9183TicketLayoutPrivate : public QSharedData
@@ -143,7 +166,7 @@ class Uic9183TicketLayoutPrivate : public QSharedData
 public:
     Uic9183Block block;
     // Read once: every text query walks all fields, and an RCT2 ticket makes dozens of queries.
-    QVector<Uic9183TicketLayoutField> fields;
+    std::vector<PlacedField> fields;
 };
 
 Uic9183TicketLayout::Uic9183TicketLayout()
@@ -155,8 +178,10 @@ Uic9183TicketLayout::Uic9183TicketLayout(const Uic9183Block &block)
     : d(new Uic9183TicketLayoutPrivate)
 {
     d->block = block;
+    // Printed tickets have a dozen fields or two.
+    d->fields.reserve(d->block.isNull() ? 0 : 24);
     for (auto field = firstField(); !field.isNull(); field = field.next()) {
-        d->fields.push_back(field);
+        d->fields.push_back(placed(field));
     }
 }
 
@@ -178,9 +203,9 @@ QSize Uic9183TicketLayout::size() const
 {
     int width = 0;
     int height = 0;
-    for (const auto &field : std::as_const(d->fields)) {
-        width = std::max(width, field.column() + field.width());
-        height = std::max(height, field.row() + effectiveHeight(field));
+    for (const auto &placed : d->fields) {
+        width = std::max(width, placed.column + placed.field.width());
+        height = std::max(height, placed.row + placed.height);
     }
     return QSize(width, height);
 }
@@ -193,46 +218,69 @@ Uic9183TicketLayoutField Uic9183TicketLayout::firstField() const
     return {};
 }
 
+// What of @p part falls into a rectangle that starts @p offset columns right of the field's own
+// column, appended to what the row holds so far.
+static void appendPart(QString &line, QStringView part, qint64 offset, int width)
+{
+    if (offset < 0) {
+        line += QString(int(-offset), QLatin1Char(' '));
+        line.append(part.data(), int(part.size()));
+        return;
+    }
+    const auto rest = part.mid(qsizetype(std::min<qint64>(offset, part.size()))).left(width);
+    line.append(rest.data(), int(rest.size()));
+}
+
 QString Uic9183TicketLayout::text(int row, int column, int width, int height) const
 {
-    QStringList lines;
-    for (int i = 0; i < height; ++i) {
-        lines.push_back(QString());
-    }
+    // One row is what nearly every query asks for; it needs no list of lines.
+    QString firstLine;
+    std::vector<QString> lines(height > 1 ? std::size_t(height) : 0);
 
-    for (const auto &field : std::as_const(d->fields)) {
-        if (!overlaps(field, row, column, width, height)) {
+    for (const auto &placed : d->fields) {
+        if (!overlaps(placed, row, column, width, height)) {
             continue;
         }
-        const auto parts = field.text().split(QLatin1Char('\n'));
-        const qint64 fieldRow = field.row();
-        const qint64 offset = qint64(column) - field.column();
-        for (int i = 0; i < parts.size(); ++i) {
-            const qint64 gridRow = fieldRow + i;
-            if (gridRow < row) {
-                continue;
-            }
+        const QString &text = placed.text;
+        const qint64 offset = qint64(column) - placed.column;
+        // Line i of the text belongs to grid row field row + i.
+        qint64 gridRow = placed.row;
+        for (int start = 0;; ++gridRow) {
+            const int end = text.indexOf(QLatin1Char('\n'), start);
             if (gridRow >= qint64(row) + height) {
                 break;
             }
-            const QString &part = parts.at(i);
-            QString &line = lines[int(gridRow - row)];
-            if (offset < 0) {
-                line += QString(int(-offset), QLatin1Char(' ')) + part;
-            } else {
-                line += part.midRef(int(std::min<qint64>(offset, part.size()))).left(width);
+            if (gridRow >= row) {
+                const auto part = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+                appendPart(lines.empty() ? firstLine : lines[std::size_t(gridRow - row)], part, offset, width);
             }
+            if (end < 0) {
+                break;
+            }
+            start = end + 1;
         }
     }
-    return lines.join(QLatin1Char('\n'));
+
+    // As joining the lines would: null when nothing, not even a line break, is in it.
+    if (lines.empty()) {
+        return firstLine.isEmpty() ? QString() : firstLine;
+    }
+    QString result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            result += QLatin1Char('\n');
+        }
+        result += lines[i];
+    }
+    return result;
 }
 
 QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::fields(int row, int column, int width, int height) const
 {
     QVector<Uic9183TicketLayoutField> result;
-    for (const auto &field : std::as_const(d->fields)) {
-        if (overlaps(field, row, column, width, height)) {
-            result.push_back(field);
+    for (const auto &placed : d->fields) {
+        if (overlaps(placed, row, column, width, height)) {
+            result.push_back(placed.field);
         }
     }
     return result;
@@ -241,9 +289,9 @@ QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::fields(int row, int colum
 QVector<Uic9183TicketLayoutField> Uic9183TicketLayout::containedFields(int row, int column, int width, int height) const
 {
     QVector<Uic9183TicketLayoutField> result;
-    for (const auto &field : std::as_const(d->fields)) {
-        if (isContainedIn(field, row, column, width, height)) {
-            result.push_back(field);
+    for (const auto &placed : d->fields) {
+        if (isContainedIn(placed, row, column, width, height)) {
+            result.push_back(placed.field);
         }
     }
     return result;

@@ -1,6 +1,7 @@
 #include "uic9183utils.h"
 
 #include "uic9183block.h"
+#include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ static QString readString(const char *data, int size, int offset, int length)
         warnInvalidRead(offset, length, size);
         return {};
     }
-    return QString::fromUtf8(data + offset, int(qstrnlen(data + offset, uint(length))));
+    return utf8Text(data + offset, int(qstrnlen(data + offset, uint(length))));
 }
 
 int readAsciiEncodedNumber(const QByteArray &data, int offset, int length)

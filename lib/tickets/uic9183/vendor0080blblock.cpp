@@ -2,7 +2,10 @@
 
 #include "uic9183utils.h"
 #include "vendorsubblock_p.h"
+#include "tickets/digitdate_p.h"
+#include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
+#include "util/scripttyperegistration_p.h"
 
 #include <algorithm>
 
@@ -63,7 +66,7 @@ bool Vendor0080BLOrderBlock::isNull() const
 
 static QDate readDate(const Uic9183Block &block, int offset)
 {
-    return QDate::fromString(Uic9183Utils::readUtf8String(block, offset, 8), QStringLiteral("ddMMyyyy"));
+    return DigitDate::date(Uic9183Utils::readUtf8String(block, offset, 8), QLatin1String("ddMMyyyy"));
 }
 
 QDate Vendor0080BLOrderBlock::validFrom() const
@@ -139,25 +142,21 @@ Vendor0080BLSubBlock Vendor0080BLSubBlock::nextBlock() const
 
 QString Vendor0080BLSubBlock::toString() const
 {
-    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+    return isNull() ? QString() : utf8Text(content(), contentSize());
 }
 
 // Scripts call orderBlock() by name, which needs its return type known to the meta-type system;
 // nothing else registers it, since no property has this type.
-static void registerOrderBlockType()
+static void registerScriptTypes()
 {
-    static const int id = qRegisterMetaType<Vendor0080BLOrderBlock>();
-    Q_UNUSED(id);
+    qRegisterMetaType<Vendor0080BLOrderBlock>();
 }
+static const Internal::ScriptTypeRegistration scriptTypes(&registerScriptTypes);
 
-Vendor0080BLBlock::Vendor0080BLBlock()
-{
-    registerOrderBlockType();
-}
+Vendor0080BLBlock::Vendor0080BLBlock() = default;
 
 Vendor0080BLBlock::Vendor0080BLBlock(const Uic9183Block &block)
 {
-    registerOrderBlockType();
     if (block.isNull()) {
         return;
     }
@@ -197,7 +196,8 @@ Vendor0080BLSubBlock Vendor0080BLBlock::firstBlock() const
 
 Vendor0080BLSubBlock Vendor0080BLBlock::findSubBlock(const char *id) const
 {
-    return subBlockFormat.find(firstBlock(), id);
+    // A record that is not valid holds no block, and so no sub-blocks.
+    return subBlockFormat.find<Vendor0080BLSubBlock>(m_block, m_block.isNull() ? 0 : subblockOffset(m_block), id);
 }
 
 QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const

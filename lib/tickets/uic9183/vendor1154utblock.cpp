@@ -1,6 +1,7 @@
 #include "vendor1154utblock.h"
 
 #include "vendorsubblock_p.h"
+#include "tickets/utf8text_p.h"
 
 namespace Trivaro {
 
@@ -58,7 +59,7 @@ Vendor1154UTSubBlock Vendor1154UTSubBlock::nextBlock() const
 
 QString Vendor1154UTSubBlock::toString() const
 {
-    return isNull() ? QString() : QString::fromUtf8(content(), contentSize());
+    return isNull() ? QString() : utf8Text(content(), contentSize());
 }
 
 Vendor1154UTBlock::Vendor1154UTBlock() = default;
@@ -80,7 +81,7 @@ Vendor1154UTSubBlock Vendor1154UTBlock::firstBlock() const
 
 Vendor1154UTSubBlock Vendor1154UTBlock::findSubBlock(const char *id) const
 {
-    return subBlockFormat.find(firstBlock(), id);
+    return subBlockFormat.find<Vendor1154UTSubBlock>(m_block, 0, id);
 }
 
 QVariant Vendor1154UTBlock::findSubBlock(const QString &id) const

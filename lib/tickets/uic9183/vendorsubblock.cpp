@@ -20,6 +20,10 @@ bool VendorSubBlockFormat::startsAt(const Uic9183Block &block, int offset) const
     if (block.isNull()) {
         return false;
     }
+    // The checks below one by one, each with its warning, only for a sub-block that fails them.
+    if (completeSizeAt(block.content(), block.contentSize(), offset) > 0) {
+        return true;
+    }
     if (offset < 0 || block.contentSize() < qint64(offset) + headerSize()) {
         qCWarning(generalLogCategory) << tooSmallWarning;
         return false;
@@ -43,7 +47,8 @@ bool VendorSubBlockFormat::startsAt(const Uic9183Block &block, int offset) const
 
 int VendorSubBlockFormat::contentSize(const Uic9183Block &block, int offset) const
 {
-    return Uic9183Utils::readAsciiEncodedNumber(block, offset + sizeOffset(), sizeDigits);
+    const int size = completeSizeAt(block.content(), block.contentSize(), offset);
+    return size > 0 ? size - headerSize() : Uic9183Utils::readAsciiEncodedNumber(block, offset + sizeOffset(), sizeDigits);
 }
 
 }

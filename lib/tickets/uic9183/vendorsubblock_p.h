@@ -35,19 +35,61 @@ struct VendorSubBlockFormat {
     int contentSize(const Uic9183Block &block, int offset) const;
     int size(const Uic9183Block &block, int offset) const { return contentSize(block, offset) + headerSize(); }
 
-    /// The first sub-block from @p first on with the id @p id, or a null one.
+    /// The first sub-block with the id @p id, walking from content offset @p offset; a null one
+    /// when there is none. Each sub-block on the way is checked as its view would check it,
+    /// warnings included, without building the views.
     template <typename SubBlock>
-    SubBlock find(SubBlock first, const char *id) const
+    SubBlock find(const Uic9183Block &block, int offset, const char *id) const
     {
+        const char *content = block.content();
+        const int available = block.contentSize();
+        // The checks of startsAt() on the bytes; startsAt() itself words a failure.
+        const auto sizeAt = [&](int at) {
+            if (block.isNull()) {
+                return 0;
+            }
+            const int size = completeSizeAt(content, available, at);
+            if (size == 0) {
+                startsAt(block, at);
+            }
+            return size;
+        };
+        int size = sizeAt(offset);
         if (!id || qstrnlen(id, uint(idSize)) < uint(idSize)) {
             return {};
         }
-        for (auto subBlock = first; !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
-            if (std::memcmp(subBlock.id(), id, std::size_t(idSize)) == 0) {
-                return subBlock;
+        while (size > 0) {
+            if (std::memcmp(content + offset + idOffset(), id, std::size_t(idSize)) == 0) {
+                return SubBlock(block, offset);
             }
+            offset += size;
+            if (offset >= available) {
+                return {};
+            }
+            size = sizeAt(offset);
         }
         return {};
+    }
+
+    /// Header and content of the sub-block at @p offset of @p available content bytes, when
+    /// startsAt() would accept it; else 0.
+    int completeSizeAt(const char *content, int available, int offset) const
+    {
+        if (offset < 0 || available < qint64(offset) + headerSize()) {
+            return 0;
+        }
+        const char *header = content + offset;
+        if (marker && *header != marker) {
+            return 0;
+        }
+        int size = 0;
+        for (int i = sizeOffset(); i < headerSize(); ++i) {
+            if (header[i] < '0' || header[i] > '9') {
+                return 0;
+            }
+            size = size * 10 + (header[i] - '0');
+        }
+        return available < qint64(offset) + headerSize() + size ? 0 : headerSize() + size;
     }
 
     /// find() for scripts: a null variant when there is no such sub-block.
@@ -57,8 +99,16 @@ struct VendorSubBlockFormat {
         if (id.size() != idSize) {
             return {};
         }
-        const auto subBlock = find(first, id.toLatin1().constData());
-        return subBlock.isNull() ? QVariant() : QVariant::fromValue(subBlock);
+        const auto key = id.toLatin1();
+        if (qstrnlen(key.constData(), uint(idSize)) < uint(idSize)) {
+            return {};
+        }
+        for (auto subBlock = first; !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
+            if (std::memcmp(subBlock.id(), key.constData(), std::size_t(idSize)) == 0) {
+                return QVariant::fromValue(subBlock);
+            }
+        }
+        return {};
     }
 };
 

@@ -9,7 +9,7 @@ namespace Trivaro {
 /// Recovers the message from RSA signatures with message recovery (ISO 9796-2: header 0x6A,
 /// message, 20-byte digest, trailer 0xBC). This only reads the signed data: the digest is not
 /// compared, so nothing recovered here is authenticated.
-class TRIVARO_EXPORT RsaMessageRecovery
+class TRIVARO_AUTOTEST_EXPORT RsaMessageRecovery
 {
 public:
     /// Modulus and public exponent as big-endian byte strings.

@@ -13,7 +13,7 @@ constexpr int CaReferenceSize = 8;
 
 /// The CA certificate with its key; a signed one is opened with the root CA. Invalid when the
 /// file is missing.
-TRIVARO_EXPORT VdvCvCertificate loadCaCertificate(const QByteArray &caReference);
+TRIVARO_AUTOTEST_EXPORT VdvCvCertificate loadCaCertificate(const QByteArray &caReference);
 
 }
 }

@@ -10,7 +10,7 @@ namespace Trivaro {
 /// or embedded in ticket data. The key body is either in the clear (plain kind) or inside a
 /// signature with message recovery (signed kind) that the issuing CA's key opens.
 /// Validity dates and digests are not checked: the certificate only yields the key.
-class TRIVARO_EXPORT VdvCvCertificate
+class TRIVARO_AUTOTEST_EXPORT VdvCvCertificate
 {
 public:
     enum Kind {

@@ -13,14 +13,14 @@ namespace Trivaro {
 namespace VdvUtils {
 
 /// Big-endian unsigned number of 1 to 4 bytes.
-TRIVARO_EXPORT quint32 readNumber(const QByteArray &data, qint64 offset, int length);
+TRIVARO_AUTOTEST_EXPORT quint32 readNumber(const QByteArray &data, qint64 offset, int length);
 /// Packed local date-time, from the most significant bit: years since 1990 (7 bits), month (4),
 /// day (5), hour (5), minute (6), seconds / 2 (5).
-TRIVARO_EXPORT QDateTime decodePackedDateTime(quint32 value);
+TRIVARO_AUTOTEST_EXPORT QDateTime decodePackedDateTime(quint32 value);
 /// The 4-byte packed date-time at @p offset.
-TRIVARO_EXPORT QDateTime readPackedDateTime(const QByteArray &data, qint64 offset);
+TRIVARO_AUTOTEST_EXPORT QDateTime readPackedDateTime(const QByteArray &data, qint64 offset);
 /// The 4-byte BCD date at @p offset: year (four digits), month, day.
-TRIVARO_EXPORT QDate readBcdDate(const QByteArray &data, qint64 offset);
+TRIVARO_AUTOTEST_EXPORT QDate readBcdDate(const QByteArray &data, qint64 offset);
 
 }
 }

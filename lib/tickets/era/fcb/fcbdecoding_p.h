@@ -14,9 +14,6 @@
 
 namespace Trivaro::Fcb::Decoding {
 
-/// Registers every FCB enumeration, structure and list of structures with the meta-type system, once.
-void registerMetaTypes();
-
 /// Reads the extension marker of an extensible SEQUENCE: true when it is set, which is
 /// recorded as an error since extension additions are not decoded.
 bool readExtensionMarker(UPERDecoder &decoder);
@@ -37,15 +34,18 @@ QList<T> readList(UPERDecoder &decoder, ReadElement readElement)
     return decoder.readSequenceOf<QList<T>>(readElement);
 }
 
-/// A SEQUENCE OF a structure, each element decoded over a default-constructed value.
+/// A SEQUENCE OF a structure, each element decoded over a default-constructed value, in place.
 template <typename T>
 QList<T> readList(UPERDecoder &decoder)
 {
-    return readList<T>(decoder, [&decoder] {
-        T element;
-        element.decode(decoder);
-        return element;
-    });
+    const auto count = decoder.readSequenceOfCount();
+    QList<T> list;
+    list.reserve(count);
+    for (int i = 0; i < count && !decoder.sequenceOfDataExhausted(); ++i) {
+        list.append(T());
+        list.last().decode(decoder);
+    }
+    return list;
 }
 
 QList<int> readConstrainedList(UPERDecoder &decoder, int64_t minimum, int64_t maximum);
@@ -59,12 +59,13 @@ constexpr int ChoiceExtension = -1;
 /// extension bit is set. The index may exceed the alternatives; the caller reports that.
 int readChoiceIndex(UPERDecoder &decoder, int alternatives);
 
+/// The alternative decoded in the variant's own value, which spares a copy of a large structure.
 template <typename T>
 QVariant decodeAlternative(UPERDecoder &decoder)
 {
-    T value;
-    value.decode(decoder);
-    return QVariant::fromValue(value);
+    QVariant variant(qMetaTypeId<T>(), nullptr);
+    static_cast<T *>(variant.data())->decode(decoder);
+    return variant;
 }
 
 }

@@ -47,9 +47,14 @@ static QString stationIdentifierIn(Fcb::CodeTableType codeTable, bool numberIsSe
     case Fcb::stationUIC:
     case Fcb::stationUICReservation:
         return FcbUtil::stationIdentifier(number, code);
-    default:
-        qCWarning(generalLogCategory) << "Unhandled station code table:" << QMetaEnum::fromType<Fcb::CodeTableType>().valueToKey(codeTable);
+    default: {
+        // Without a QDebug stream, which costs more than the rest of the lookup: each station fact
+        // of such a ticket warns.
+        static const auto tables = QMetaEnum::fromType<Fcb::CodeTableType>();
+        const char *name = tables.valueToKey(codeTable);
+        qCWarning(generalLogCategory, "Unhandled station code table: %s", name ? name : "");
         return FcbUtil::numberOrIA5(numberIsSet, number, code);
+    }
     }
 }
 

@@ -13,14 +13,10 @@ using namespace Trivaro::Fcb;
 // ticket's other records behind wrong data.
 static constexpr int SupportedVersion = 13;
 
-UicRailTicketData::UicRailTicketData()
-{
-    Decoding::registerMetaTypes();
-}
+UicRailTicketData::UicRailTicketData() = default;
 
 UicRailTicketData::UicRailTicketData(const Uic9183Block &block)
 {
-    Decoding::registerMetaTypes();
     if (block.isNull()) {
         return;
     }
