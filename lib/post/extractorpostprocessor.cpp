@@ -5,6 +5,7 @@
 #include "mergeutil.h"
 #include "mergeutil_p.h"
 #include "sortutil.h"
+#include "tripends_p.h"
 
 #include "datatypes/boattrip.h"
 #include "datatypes/bustrip.h"
@@ -157,6 +158,9 @@ void ExtractorPostprocessorPrivate::removeSpanningTrips()
     if (elements.size() <= 2) {
         return;
     }
+    // The ends of each element's trip are read once, and again when the element changes.
+    std::vector<MergeUtil::TripEnds> ends(elements.cbegin(), elements.cend());
+
     for (int a = 0; a < elements.size();) {
         int departure = a;
         int arrival = a;
@@ -164,17 +168,21 @@ void ExtractorPostprocessorPrivate::removeSpanningTrips()
             if (b == a) {
                 continue;
             }
-            if (MergeUtil::isSameDeparture(elements.at(a), elements.at(b))) {
+            if (ends[a].isSameDeparture(ends[b])) {
                 departure = b;
             }
-            if (MergeUtil::isSameArrival(elements.at(a), elements.at(b))) {
+            if (ends[a].isSameArrival(ends[b])) {
                 arrival = b;
             }
         }
         if (departure != a && arrival != a && departure != arrival) {
             keepWholeJourneyDetails(elements.at(a), elements[departure]);
             keepWholeJourneyDetails(elements.at(a), elements[arrival]);
+            // The ticket handed on may bring a seat number, which the comparison reads.
+            ends[departure] = MergeUtil::TripEnds(elements.at(departure));
+            ends[arrival] = MergeUtil::TripEnds(elements.at(arrival));
             elements.removeAt(a);
+            ends.erase(ends.begin() + a);
         } else {
             ++a;
         }
