@@ -19,11 +19,13 @@
 #include "datatypes/traintrip.h"
 #include "jsonld/jsonld.h"
 #include "jsonld/jsonlddocument.h"
+#include "jsonld/jsonlddocument_p.h"
 #include "util/logging_p.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Trivaro {
@@ -103,12 +105,41 @@ void keepWholeJourneyDetails(const QVariant &journey, QVariant &leg)
     }
 }
 
+// The reflected class of an element's value; null for other values.
+const QMetaObject *typeOf(const QVariant &element)
+{
+    return Internal::gadgetMetaObject(element.userType());
+}
+
+// MergeUtil::isSame() holds only for values of which one's class is the other's or derives from
+// it. The passes compare every element with every other, so each one's class is looked up once.
+bool areRelated(const QMetaObject *lhs, const QMetaObject *rhs)
+{
+    return lhs && rhs && (lhs->inherits(rhs) || rhs->inherits(lhs));
+}
+
+// What the fold pass reads of an element, once and again after a change: what the element is
+// for, and the classes of both.
+struct FoldView
+{
+    explicit FoldView(const QVariant &element)
+        : reservationFor(JsonLdDocument::readProperty(element, "reservationFor"))
+        , reservationForType(typeOf(reservationFor))
+        , type(typeOf(element))
+    {
+    }
+
+    QVariant reservationFor;
+    const QMetaObject *reservationForType;
+    const QMetaObject *type;
+};
+
 }
 
 class ExtractorPostprocessorPrivate
 {
 public:
-    void mergeOrAppend(const QVariant &element);
+    void mergeOrAppend(const QVariant &element, std::vector<const QMetaObject *> &types);
     void foldIntoReservations();
     void removeSpanningTrips();
 
@@ -118,33 +149,41 @@ public:
     bool resultFinalized = false;
 };
 
-void ExtractorPostprocessorPrivate::mergeOrAppend(const QVariant &element)
+// @p types holds the class of each element, and is kept up to date with them.
+void ExtractorPostprocessorPrivate::mergeOrAppend(const QVariant &element, std::vector<const QMetaObject *> &types)
 {
-    const auto it = std::find_if(
-        elements.begin(), elements.end(), [&element](const QVariant &existing) { return MergeUtil::isSame(element, existing); });
-    if (it == elements.end()) {
-        elements.push_back(element);
-    } else {
-        *it = MergeUtil::merge(*it, element);
+    const QMetaObject *type = typeOf(element);
+    for (int i = 0; i < elements.size(); ++i) {
+        if (areRelated(type, types[i]) && MergeUtil::isSame(element, elements.at(i))) {
+            elements[i] = MergeUtil::merge(elements.at(i), element);
+            types[i] = typeOf(elements.at(i));
+            return;
+        }
     }
+    elements.push_back(element);
+    types.push_back(type);
 }
 
 // A loose trip, place or event goes into every reservation it is the subject of: two travellers
 // on one flight both get it.
 void ExtractorPostprocessorPrivate::foldIntoReservations()
 {
+    std::vector<FoldView> views(elements.cbegin(), elements.cend());
     for (int p = 0; p < elements.size();) {
         const QVariant loose = elements.at(p);
+        const QMetaObject *looseType = views[p].type;
         bool folded = false;
-        for (auto &element : elements) {
-            const QVariant reservationFor = JsonLdDocument::readProperty(element, "reservationFor");
-            if (MergeUtil::isSame(reservationFor, loose)) {
-                JsonLdDocument::writeProperty(element, "reservationFor", MergeUtil::merge(reservationFor, loose));
-                folded = true;
+        for (int q = 0; q < elements.size(); ++q) {
+            if (!areRelated(views[q].reservationForType, looseType) || !MergeUtil::isSame(views[q].reservationFor, loose)) {
+                continue;
             }
+            JsonLdDocument::writeProperty(elements[q], "reservationFor", MergeUtil::merge(views[q].reservationFor, loose));
+            views[q] = FoldView(elements.at(q));
+            folded = true;
         }
         if (folded) {
             elements.removeAt(p);
+            views.erase(views.begin() + p);
         } else {
             ++p;
         }
@@ -206,8 +245,14 @@ void ExtractorPostprocessor::process(const QVector<QVariant> &data)
                                       << data.size() - taken;
     }
     d->elements.reserve(d->elements.size() + taken);
+    // The classes of the collected elements, looked up once for all the new ones.
+    std::vector<const QMetaObject *> types;
+    types.reserve(d->elements.size() + taken);
+    for (const auto &element : std::as_const(d->elements)) {
+        types.push_back(typeOf(element));
+    }
     for (int i = 0; i < taken; ++i) {
-        d->mergeOrAppend(normalized(data.at(i), d->contextDate));
+        d->mergeOrAppend(normalized(data.at(i), d->contextDate), types);
     }
     d->takenCount += taken;
 }
