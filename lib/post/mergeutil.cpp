@@ -101,18 +101,16 @@ bool isCompatibleReservation(const Reservation &lhs, const Reservation &rhs)
 }
 
 // A cancellation names the booking it cancels by number and carries nothing else; it must
-// have been issued before the booked trip or stay begins.
-bool isCancellationFor(const QVariant &booking, const QVariant &cancellation)
+// have been issued before the booked trip or stay begins. @p reservation is @p booking read as one.
+bool isCancellationFor(const QVariant &booking, const Reservation &reservation, const Reservation &cancellation)
 {
-    const auto lhs = convert<Reservation>(booking);
-    const auto rhs = convert<Reservation>(cancellation);
-    if (rhs.reservationStatus() != Reservation::ReservationCancelled || lhs.reservationNumber().isEmpty()
-        || lhs.reservationNumber() != rhs.reservationNumber() || !rhs.modifiedTime().isValid()
-        || !rhs.reservationFor().isNull()) {
+    if (cancellation.reservationStatus() != Reservation::ReservationCancelled || reservation.reservationNumber().isEmpty()
+        || reservation.reservationNumber() != cancellation.reservationNumber() || !cancellation.modifiedTime().isValid()
+        || !cancellation.reservationFor().isNull()) {
         return false;
     }
     const auto start = SortUtil::startDateTime(booking);
-    return start.isValid() && rhs.modifiedTime() < start;
+    return start.isValid() && cancellation.modifiedTime() < start;
 }
 
 bool isSameReservationFor(const Reservation &lhs, const Reservation &rhs)
@@ -427,6 +425,9 @@ bool MergeUtil::TripEnds::isSameEnd(const End &lhs, const End &rhs, const TripEn
 
 bool MergeUtil::inheritsMetaType(const QVariant &value, const QVariant &base)
 {
+    if (value.userType() == base.userType()) {
+        return Internal::gadgetMetaObject(value.userType()) != nullptr;
+    }
     const QMetaObject *valueMetaObject = Internal::gadgetMetaObject(value.userType());
     const QMetaObject *baseMetaObject = Internal::gadgetMetaObject(base.userType());
     return valueMetaObject && baseMetaObject && valueMetaObject->inherits(baseMetaObject);
@@ -484,7 +485,7 @@ bool MergeUtil::isSame(const QVariant &lhs, const QVariant &rhs)
                 reservedTicketOf(lhsReservation).ticketTokenData(), reservedTicketOf(rhsReservation).ticketTokenData())) {
             return false;
         }
-        if (isCancellationFor(lhs, rhs) || isCancellationFor(rhs, lhs)) {
+        if (isCancellationFor(lhs, lhsReservation, rhsReservation) || isCancellationFor(rhs, rhsReservation, lhsReservation)) {
             return true;
         }
     }

@@ -194,6 +194,10 @@ bool MergeUtil::isSameName(const QString &lhs, const QString &rhs)
     if (lhs.isEmpty() || rhs.isEmpty()) {
         return false;
     }
+    // Equal names fold alike and differ in nothing; most pairs of one document are spelled alike.
+    if (lhs == rhs) {
+        return true;
+    }
     QString difference = nameDifference(lhs, rhs).trimmed().toUpper();
     // Honorifics that documents add to one spelling only.
     difference.remove(QLatin1String("MRS")).remove(QLatin1String("MR")).remove(QLatin1String("MS"));
