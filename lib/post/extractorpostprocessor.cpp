@@ -1,5 +1,6 @@
 #include "extractorpostprocessor.h"
 
+#include "airporttimezones_p.h"
 #include "elementnormalizer_p.h"
 #include "flightnormalizer_p.h"
 #include "mergeutil.h"
@@ -36,16 +37,22 @@ namespace {
 // element with every other.
 constexpr int MaximumElementCount = 1000;
 
-using Normalize = QVariant (*)(const QVariant &element, const QDateTime &contextDate);
+using Normalize = QVariant (*)(const QVariant &element, const QDateTime &contextDate, AirportTimeZones &zones);
 
-template <typename T, T (*Normalizer)(T)> QVariant normalizeAs(const QVariant &element, const QDateTime &)
+template <typename T, T (*Normalizer)(T)> QVariant normalizeAs(const QVariant &element, const QDateTime &, AirportTimeZones &)
 {
     return QVariant::fromValue(Normalizer(element.value<T>()));
 }
 
-QVariant normalizeFlightReservation(const QVariant &element, const QDateTime &contextDate)
+QVariant normalizeFlightReservation(const QVariant &element, const QDateTime &contextDate, AirportTimeZones &zones)
 {
-    return QVariant::fromValue(FlightNormalizer::normalizeFlightReservation(element.value<FlightReservation>(), contextDate));
+    return QVariant::fromValue(
+        FlightNormalizer::normalizeFlightReservation(element.value<FlightReservation>(), contextDate, zones));
+}
+
+QVariant normalizeFlight(const QVariant &element, const QDateTime &, AirportTimeZones &zones)
+{
+    return QVariant::fromValue(FlightNormalizer::normalizeFlight(element.value<Flight>(), zones));
 }
 
 struct NormalizerEntry
@@ -77,7 +84,7 @@ const std::vector<NormalizerEntry> &normalizers()
         { qMetaTypeId<LocalBusiness>(), normalizeAs<LocalBusiness, normalizeBusiness<LocalBusiness>> },
         { qMetaTypeId<ProgramMembership>(), normalizeAs<ProgramMembership, normalizeProgramMembership> },
         { qMetaTypeId<Ticket>(), normalizeAs<Ticket, normalizeTicket> },
-        { qMetaTypeId<Flight>(), normalizeAs<Flight, FlightNormalizer::normalizeFlight> },
+        { qMetaTypeId<Flight>(), normalizeFlight },
         { qMetaTypeId<TrainTrip>(), normalizeAs<TrainTrip, normalizeTrainTrip> },
         { qMetaTypeId<BusTrip>(), normalizeAs<BusTrip, normalizeBusTrip> },
         { qMetaTypeId<BoatTrip>(), normalizeAs<BoatTrip, normalizeBoatTrip> },
@@ -85,12 +92,12 @@ const std::vector<NormalizerEntry> &normalizers()
     return table;
 }
 
-QVariant normalized(const QVariant &element, const QDateTime &contextDate)
+QVariant normalized(const QVariant &element, const QDateTime &contextDate, AirportTimeZones &zones)
 {
     const auto &table = normalizers();
     const auto it = std::find_if(
         table.begin(), table.end(), [&element](const NormalizerEntry &entry) { return entry.metaTypeId == element.userType(); });
-    return it == table.end() ? element : it->normalize(element, contextDate);
+    return it == table.end() ? element : it->normalize(element, contextDate, zones);
 }
 
 // A journey booked as a whole may carry what its legs lack: the documents it came from and the
@@ -245,14 +252,16 @@ void ExtractorPostprocessor::process(const QVector<QVariant> &data)
                                       << data.size() - taken;
     }
     d->elements.reserve(d->elements.size() + taken);
-    // The classes of the collected elements, looked up once for all the new ones.
+    // Looked up once for all the new elements: the classes of the collected ones, and the zones
+    // of the airports they name.
     std::vector<const QMetaObject *> types;
     types.reserve(d->elements.size() + taken);
     for (const auto &element : std::as_const(d->elements)) {
         types.push_back(typeOf(element));
     }
+    AirportTimeZones zones;
     for (int i = 0; i < taken; ++i) {
-        d->mergeOrAppend(normalized(data.at(i), d->contextDate), types);
+        d->mergeOrAppend(normalized(data.at(i), d->contextDate, zones), types);
     }
     d->takenCount += taken;
 }
