@@ -6,6 +6,7 @@
 #include "mergeutil.h"
 #include "mergeutil_p.h"
 #include "sortutil.h"
+#include "sortutil_p.h"
 #include "tripends_p.h"
 
 #include "datatypes/boattrip.h"
@@ -149,6 +150,7 @@ public:
     void mergeOrAppend(const QVariant &element, std::vector<const QMetaObject *> &types);
     void foldIntoReservations();
     void removeSpanningTrips();
+    void sortByTime();
 
     QVector<QVariant> elements;
     QDateTime contextDate;
@@ -235,6 +237,28 @@ void ExtractorPostprocessorPrivate::removeSpanningTrips()
     }
 }
 
+void ExtractorPostprocessorPrivate::sortByTime()
+{
+    // The start of each element is worked out once, not again for every comparison.
+    struct Entry
+    {
+        QVariant element;
+        ComparableDateTime start;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(elements.size());
+    for (const auto &element : std::as_const(elements)) {
+        entries.push_back({ element, ComparableDateTime(SortUtil::startDateTime(element)) });
+    }
+    // isBefore() is no strict weak order; a stable sort keeps elements that compare neither way
+    // in their order.
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const Entry &lhs, const Entry &rhs) { return SortUtil::isBefore(lhs.element, lhs.start, rhs.element, rhs.start); });
+    for (int i = 0; i < elements.size(); ++i) {
+        elements[i] = std::move(entries[i].element);
+    }
+}
+
 ExtractorPostprocessor::ExtractorPostprocessor()
     : d(std::make_unique<ExtractorPostprocessorPrivate>())
 { }
@@ -273,9 +297,7 @@ QVector<QVariant> ExtractorPostprocessor::result() const
         d->removeSpanningTrips();
         d->resultFinalized = true;
     }
-    // isBefore() is no strict weak order; a stable sort keeps elements that compare neither way
-    // in their order.
-    std::stable_sort(d->elements.begin(), d->elements.end(), SortUtil::isBefore);
+    d->sortByTime();
     return d->elements;
 }
 

@@ -353,9 +353,8 @@ MergeUtil::TripEnds::End readTripEnd(const QVariant &element, const TripEndReade
 {
     MergeUtil::TripEnds::End end;
     end.hasExactTime = hasExactTime(element, reader);
-    end.dateTime = reader.dateTime(element);
-    end.date = end.dateTime.date();
-    end.instant = end.dateTime.isValid() ? end.dateTime.toMSecsSinceEpoch() : 0;
+    end.dateTime = ComparableDateTime(reader.dateTime(element));
+    end.date = end.dateTime.dateTime().date();
     end.location = reader.location(element);
     return end;
 }
@@ -368,19 +367,6 @@ MergeUtil::TripEnds::TransportMode transportMode(const QVariant &element)
         return Mode::Ground;
     }
     return isA<FlightReservation>(element) ? Mode::Air : Mode::None;
-}
-
-// isSameInstant() on the instants worked out beforehand. Qt compares two local times by their
-// wall-clock values, so those are left to it.
-bool isSameEndInstant(const MergeUtil::TripEnds::End &lhs, const MergeUtil::TripEnds::End &rhs)
-{
-    if (lhs.dateTime.timeSpec() == Qt::LocalTime && rhs.dateTime.timeSpec() == Qt::LocalTime) {
-        return MergeUtil::isSameInstant(lhs.dateTime, rhs.dateTime);
-    }
-    if (!lhs.dateTime.isValid() || !rhs.dateTime.isValid()) {
-        return lhs.dateTime.isValid() == rhs.dateTime.isValid();
-    }
-    return lhs.instant == rhs.instant;
 }
 
 }
@@ -413,7 +399,7 @@ bool MergeUtil::TripEnds::isSameEnd(const End &lhs, const End &rhs, const TripEn
         return false;
     }
     if (lhs.hasExactTime && rhs.hasExactTime) {
-        return isSameEndInstant(lhs, rhs) && isCompatibleReservation(m_reservation, other.m_reservation)
+        return lhs.dateTime.isSameInstant(rhs.dateTime) && isCompatibleReservation(m_reservation, other.m_reservation)
             && isSameLocation(lhs.location, rhs.location, LocationUtil::SamePlace);
     }
     if (lhs.hasExactTime || rhs.hasExactTime) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "comparabledatetime_p.h"
+
 #include "datatypes/reservation.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QVariant>
 
 namespace Trivaro {
@@ -27,10 +28,8 @@ public:
     struct End
     {
         bool hasExactTime = false;
-        QDateTime dateTime;
+        ComparableDateTime dateTime;
         QDate date;
-        /// Milliseconds since the epoch, when dateTime is valid.
-        qint64 instant = 0;
         QVariant location;
     };
 
