@@ -134,7 +134,8 @@ bool isSameFlight(const Flight &lhs, const Flight &rhs)
         return false;
     }
     // Without a day a flight number is no identity: the same flight leaves every day.
-    if (!lhs.departureDay().isValid() || lhs.departureDay() != rhs.departureDay()) {
+    const QDate day = lhs.departureDay();
+    if (!day.isValid() || day != rhs.departureDay()) {
         return false;
     }
     if (!lhs.flightNumber().isEmpty() && lhs.flightNumber() == rhs.flightNumber() && !lhs.airline().iataCode().isEmpty()
