@@ -350,6 +350,7 @@ bool hasExactTime(const QVariant &element, const TripEndReader &reader)
     return reader.dateTime(element).isValid();
 }
 
+// What isSameDeparture() or isSameArrival() compares of one end of @p element's trip.
 MergeUtil::TripEnds::End readTripEnd(const QVariant &element, const TripEndReader &reader)
 {
     MergeUtil::TripEnds::End end;
@@ -412,8 +413,9 @@ bool MergeUtil::TripEnds::isSameEnd(const End &lhs, const End &rhs, const TripEn
 
 bool MergeUtil::inheritsMetaType(const QVariant &value, const QVariant &base)
 {
+    // Of one type, they are related when it is a reflected value class: one look-up, not two.
     if (value.userType() == base.userType()) {
-        return Internal::gadgetMetaObject(value.userType()) != nullptr;
+        return QMetaType::typeFlags(value.userType()).testFlag(QMetaType::IsGadget);
     }
     const QMetaObject *valueMetaObject = Internal::gadgetMetaObject(value.userType());
     const QMetaObject *baseMetaObject = Internal::gadgetMetaObject(base.userType());
