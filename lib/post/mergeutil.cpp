@@ -424,7 +424,8 @@ bool MergeUtil::inheritsMetaType(const QVariant &value, const QVariant &base)
 
 bool MergeUtil::isSameInstant(const QDateTime &lhs, const QDateTime &rhs)
 {
-    // Qt compares an invalid date-time as if it were the epoch in local time.
+    // Said here rather than left to Qt's operator: an invalid date-time is the same only as
+    // another invalid one.
     if (!lhs.isValid() || !rhs.isValid()) {
         return lhs.isValid() == rhs.isValid();
     }
