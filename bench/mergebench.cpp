@@ -26,7 +26,8 @@ QVariant trainReservation(int i)
     trip.setDepartureStation(from);
     trip.setArrivalStation(to);
     Person traveller;
-    traveller.setName(i % 2 ? QStringLiteral("Jan Holm") : QStringLiteral("MR JAN HOLM"));
+    // Train bookings have odd numbers: every other one spells the name its own way.
+    traveller.setName(i % 4 == 1 ? QStringLiteral("Jan Holm") : QStringLiteral("MR JAN HOLM"));
     Ticket ticket;
     ticket.setTicketToken(QStringLiteral("qrcode:TICKET%1").arg(i % 5));
     TrainReservation reservation;

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(bool, onFile);
         QTemporaryDir dir;
         QBuffer buffer;
-        const QString fileName = dir.path() + QStringLiteral("/bundle.itinerary");
+        const QString fileName = dir.path() + QStringLiteral("/bundle.trivaro");
         auto makeFile = [&] { return onFile ? std::make_unique<File>(fileName) : std::make_unique<File>(&buffer); };
 
         const QByteArray passData = PassBuilder(QStringLiteral("boardingPass")).set(QStringLiteral("serialNumber"), QStringLiteral("<<?\?\?>>")).build();
@@ -309,15 +309,15 @@ private Q_SLOTS:
     void testOpen()
     {
         QTemporaryDir dir;
-        File missing(dir.path() + QStringLiteral("/missing.itinerary"));
+        File missing(dir.path() + QStringLiteral("/missing.trivaro"));
         QVERIFY(missing.errorString().isNull());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing.itinerary")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing.trivaro")));
         QVERIFY(!missing.open(File::Read));
         QVERIFY(!missing.errorString().isEmpty());
         QVERIFY(missing.reservations().isEmpty());
 
         // Opened again on another name, the old failure is gone.
-        missing.setFileName(dir.path() + QStringLiteral("/new.itinerary"));
+        missing.setFileName(dir.path() + QStringLiteral("/new.trivaro"));
         QVERIFY(missing.open(File::Write));
         QVERIFY(missing.errorString().isNull());
         missing.close();
@@ -480,8 +480,8 @@ private Q_SLOTS:
         }
         const QByteArray object = QJsonDocument(JsonLdDocument::toJson(flightReservation(QStringLiteral("LH 1")))).toJson();
         const QVector<std::pair<const char *, QByteArray>> seeds {
-            {"written.itinerary", written.data()},
-            {"directory-entries-arrays.itinerary",
+            {"written.trivaro", written.data()},
+            {"directory-entries-arrays.trivaro",
              ZipBuilder()
                  .addDirectory("reservations")
                  .add("reservations/two.json", "[" + object + "," + object + "]")
@@ -490,7 +490,7 @@ private Q_SLOTS:
                  .add("documents/d/meta.json", "{\"@type\": \"DigitalDocument\", \"name\": \"x.pdf\"}")
                  .add("documents/d/x.pdf", "x")
                  .build()},
-            {"hostile-names.itinerary",
+            {"hostile-names.trivaro",
              ZipBuilder()
                  .add("reservations/../escape.json", "{}")
                  .add("passes/../x.pkpass", "p")

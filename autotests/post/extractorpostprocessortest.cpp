@@ -223,6 +223,13 @@ private Q_SLOTS:
         auto other = spanningJourney();
         other[2] = trainBooking(frankfurt, "2027-06-10T11:51:00", basel, "2027-06-10T14:52:00");
         QTest::newRow("second leg arrives later") << other << QStringList { whole, firstLeg, secondLeg };
+        // The legs take the first journey's ticket, and with it a seat that the second journey's
+        // booking does not have.
+        const char *seat12A = ", 'reservedTicket': {'@type': 'Ticket', 'ticketedSeat': {'@type': 'Seat', 'seatNumber': '12A'}}";
+        const char *seat14C = ", 'reservedTicket': {'@type': 'Ticket', 'ticketedSeat': {'@type': 'Seat', 'seatNumber': '14C'}}";
+        QTest::newRow("legs take a seat of one of two journeys")
+            << QVector<QVariant> { spanningJourney(seat12A).at(0), spanningJourney(seat14C).at(0), journey.at(1), journey.at(2) }
+            << QStringList { whole, firstLeg, secondLeg };
     }
     void testSpanningTrips()
     {

@@ -1,6 +1,8 @@
 #include "support/jsonfixture.h"
 #include "support/jsonldfixture.h"
 
+#include "datatypes/flight.h"
+#include "datatypes/reservation.h"
 #include "post/sortutil.h"
 
 #include <QDateTime>
@@ -52,6 +54,15 @@ const char *trainBooking = "{'@type': 'TrainReservation', 'underName': {'@type':
 QVariant trainBookingOf(const char *traveller, const char *ticket)
 {
     return jsonLdValue(QString::fromUtf8(trainBooking).arg(QLatin1String(traveller), QLatin1String(ticket)));
+}
+
+QVariant flightAt(const QDateTime &departure)
+{
+    Flight flight;
+    flight.setDepartureTime(departure);
+    FlightReservation reservation;
+    reservation.setReservationFor(flight);
+    return reservation;
 }
 
 QVariant hotelStay(const char *hotel, int checkoutDay)
@@ -172,6 +183,17 @@ private Q_SLOTS:
                                           "'reservationFor': {'@type': 'TrainTrip', 'trainNumber': 'RE 1', "
                                           "'departureTime': '2024-03-10T10:00:00+01:00'}}"))
             << false << false;
+        // Times of every kind are ordered by their instants; local times are in the zone of the test.
+        QTest::newRow("named zone further east first")
+            << flightAt(inZone("Asia/Tokyo", 10, 10)) << flightAt(floating(10, 9)) << true << false;
+        QTest::newRow("one instant in two zones")
+            << flightAt(inZone("Europe/Berlin", 10, 10)) << flightAt(QDateTime(QDate(2024, 3, 10), QTime(9, 0), Qt::UTC)) << false
+            << false;
+        QTest::newRow("offset before named zone")
+            << flightAt(plusOne(10, 10)) << flightAt(inZone("Europe/London", 10, 9, 30)) << true << false;
+        QTest::newRow("floating times") << flightAt(floating(10, 9)) << flightAt(floating(10, 10)) << true << false;
+        QTest::newRow("no time first") << flightAt(QDateTime()) << flightAt(floating(10, 9)) << true << false;
+        QTest::newRow("neither has a time") << flightAt(QDateTime()) << flightAt(QDateTime()) << false << false;
         QTest::newRow("train trip on a day after the train")
             << trainBookingOf("Jan Holm", "A")
             << jsonLdValue(QStringLiteral("{'@type': 'TrainTrip', 'departureDay': '2024-03-10'}")) << true << false;

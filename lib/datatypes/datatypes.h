@@ -107,6 +107,10 @@ inline bool isA(const QVariant &value)
 template <typename T>
 inline bool canConvert(const QVariant &value)
 {
+    // The exact class needs no look-up in the meta-type registry, which takes a lock.
+    if (value.userType() == qMetaTypeId<T>()) {
+        return true;
+    }
     const QMetaObject *metaObject = QMetaType::metaObjectForType(value.userType());
     return metaObject && metaObject->inherits(&T::staticMetaObject);
 }

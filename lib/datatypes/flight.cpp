@@ -13,10 +13,12 @@ public:
 
 TRIVARO_DEFINE_GADGET(Flight, TRIVARO_FLIGHT_PROPERTIES)
 
-// Times made from a zero time stamp (1970 and earlier) carry no real day.
+// Times made from a zero time stamp (1970 and earlier) carry no real day. Days compare cheaply,
+// unlike the year of a date, and every comparison of two flights asks for their days.
 static bool suppliesDay(const QDateTime &time)
 {
-    return time.isValid() && time.date().year() > 1970;
+    static const QDate firstRealDay(1971, 1, 1);
+    return time.isValid() && time.date() >= firstRealDay;
 }
 
 QDate Flight::departureDay() const

@@ -55,6 +55,10 @@ TokenType tokenType(QStringView token)
 
 QVariant tokenData(const QString &token)
 {
+    // Most tickets have no token, and every same-element test asks for it.
+    if (token.isEmpty()) {
+        return {};
+    }
     for (const auto &entry : dataPrefixes) {
         if (!token.startsWith(entry.prefix, Qt::CaseInsensitive)) {
             continue;
@@ -66,7 +70,7 @@ QVariant tokenData(const QString &token)
         }
         return payload;
     }
-    return token.isEmpty() ? QVariant() : QVariant(token);
+    return token;
 }
 
 }

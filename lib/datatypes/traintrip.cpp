@@ -18,11 +18,11 @@ QDate TrainTrip::departureDay() const
     if (d->departureDay.isValid()) {
         return d->departureDay;
     }
-    // Times made from a zero time stamp (1970 and earlier) carry no real day.
-    if (d->departureTime.isValid() && d->departureTime.date().year() > 1970) {
-        return d->departureTime.date();
-    }
-    return {};
+    // Times made from a zero time stamp (1970 and earlier) carry no real day. Days compare
+    // cheaply, unlike the year of a date, and every comparison of two trips asks for their days.
+    static const QDate firstRealDay(1971, 1, 1);
+    const QDate day = d->departureTime.date();
+    return d->departureTime.isValid() && day >= firstRealDay ? day : QDate();
 }
 
 // The day that departureTime implies is not stored, so the day keeps following departureTime.

@@ -1,5 +1,6 @@
 #include "flightnormalizer_p.h"
 
+#include "airporttimezones_p.h"
 #include "elementnormalizer_p.h"
 #include "extractorutil.h"
 #include "flightutil_p.h"
@@ -25,14 +26,14 @@ using namespace KnowledgeDb;
 namespace {
 
 // The zone of every airport in @p candidates; invalid when they have none or several.
-QTimeZone sharedTimeZone(const FlightNormalizer::AirportCandidates &candidates)
+QTimeZone sharedTimeZone(const FlightNormalizer::AirportCandidates &candidates, AirportTimeZones &zones)
 {
     if (candidates.empty()) {
         return {};
     }
-    const QTimeZone zone = timezoneForAirport(candidates.front());
+    const QTimeZone zone = zones.zone(candidates.front());
     const bool shared = std::all_of(
-        candidates.begin() + 1, candidates.end(), [&zone](IataCode code) { return timezoneForAirport(code) == zone; });
+        candidates.begin() + 1, candidates.end(), [&zone, &zones](IataCode code) { return zones.zone(code) == zone; });
     return shared ? zone : QTimeZone();
 }
 
@@ -88,21 +89,34 @@ FlightReservation applyBoardingPass(FlightReservation reservation, const QDateTi
 
 FlightReservation FlightNormalizer::normalizeFlightReservation(FlightReservation reservation, const QDateTime &contextDate)
 {
+    AirportTimeZones zones;
+    return normalizeFlightReservation(reservation, contextDate, zones);
+}
+
+FlightReservation FlightNormalizer::normalizeFlightReservation(
+    FlightReservation reservation, const QDateTime &contextDate, AirportTimeZones &zones)
+{
     reservation = applyBoardingPass(reservation, contextDate);
     if (JsonLd::isA<Flight>(reservation.reservationFor())) {
-        reservation.setReservationFor(normalizeFlight(reservation.reservationFor().value<Flight>()));
+        reservation.setReservationFor(normalizeFlight(reservation.reservationFor().value<Flight>(), zones));
     }
     return ElementNormalizer::normalizeReservation(reservation);
 }
 
 Flight FlightNormalizer::normalizeFlight(Flight flight)
 {
+    AirportTimeZones zones;
+    return normalizeFlight(flight, zones);
+}
+
+Flight FlightNormalizer::normalizeFlight(Flight flight, AirportTimeZones &zones)
+{
     auto departureCandidates = airportCandidates(flight.departureAirport());
     auto arrivalCandidates = airportCandidates(flight.arrivalAirport());
     const QDate departureDay = flight.departureDay();
     // Zones are looked up once per side and list, for several times.
-    auto departureZone = sharedTimeZone(departureCandidates);
-    auto arrivalZone = sharedTimeZone(arrivalCandidates);
+    auto departureZone = sharedTimeZone(departureCandidates, zones);
+    auto arrivalZone = sharedTimeZone(arrivalCandidates, zones);
 
     // Bound to the airports' zones where that is possible: a long flight east or west is hours
     // longer or shorter than its wall-clock times say.
@@ -113,10 +127,10 @@ Flight FlightNormalizer::normalizeFlight(Flight flight)
     pruneAirportsByFlightSpeed(scheduledDuration, departureCandidates, arrivalCandidates);
     pruneAirportsByFlightSpeed(scheduledDuration, arrivalCandidates, departureCandidates);
     if (departureCandidates.size() != departureCount) {
-        departureZone = sharedTimeZone(departureCandidates);
+        departureZone = sharedTimeZone(departureCandidates, zones);
     }
     if (arrivalCandidates.size() != arrivalCount) {
-        arrivalZone = sharedTimeZone(arrivalCandidates);
+        arrivalZone = sharedTimeZone(arrivalCandidates, zones);
     }
 
     flight.setDepartureAirport(normalizeAirport(flight.departureAirport(), departureCandidates));
@@ -212,7 +226,8 @@ Airline FlightNormalizer::normalizeAirline(Airline airline)
 QDateTime FlightNormalizer::normalizeFlightTime(
     const QDateTime &time, const QDate &departureDay, const AirportCandidates &candidates)
 {
-    return timeInZone(time, departureDay, sharedTimeZone(candidates));
+    AirportTimeZones zones;
+    return timeInZone(time, departureDay, sharedTimeZone(candidates, zones));
 }
 
 }

@@ -14,11 +14,19 @@
 
 namespace Trivaro {
 
+class AirportTimeZones;
+
 /// The clean-up of flights: the airports meant by codes or names, completed from the knowledge
 /// base, times on the departure day in the airports' zones, terminals out of airport names.
 namespace FlightNormalizer {
 
 using AirportCandidates = std::vector<KnowledgeDb::IataCode>;
+
+/// normalizeFlightReservation() and normalizeFlight() with the airports' zones taken from @p zones,
+/// which the flights of one post-processing run share.
+FlightReservation normalizeFlightReservation(
+    FlightReservation reservation, const QDateTime &contextDate, AirportTimeZones &zones);
+Flight normalizeFlight(Flight flight, AirportTimeZones &zones);
 
 /// @p reservation laid over what its boarding-pass token decodes to, its flight normalised, then
 /// cleaned as any reservation. Boarding-pass days of flight are placed after @p contextDate, or

@@ -3,6 +3,7 @@
 
 #include "sortutil.h"
 #include "tickettokencomparator.h"
+#include "tripends_p.h"
 
 #include "datatypes/boattrip.h"
 #include "datatypes/bustrip.h"
@@ -100,18 +101,16 @@ bool isCompatibleReservation(const Reservation &lhs, const Reservation &rhs)
 }
 
 // A cancellation names the booking it cancels by number and carries nothing else; it must
-// have been issued before the booked trip or stay begins.
-bool isCancellationFor(const QVariant &booking, const QVariant &cancellation)
+// have been issued before the booked trip or stay begins. @p reservation is @p booking read as one.
+bool isCancellationFor(const QVariant &booking, const Reservation &reservation, const Reservation &cancellation)
 {
-    const auto lhs = convert<Reservation>(booking);
-    const auto rhs = convert<Reservation>(cancellation);
-    if (rhs.reservationStatus() != Reservation::ReservationCancelled || lhs.reservationNumber().isEmpty()
-        || lhs.reservationNumber() != rhs.reservationNumber() || !rhs.modifiedTime().isValid()
-        || !rhs.reservationFor().isNull()) {
+    if (cancellation.reservationStatus() != Reservation::ReservationCancelled || reservation.reservationNumber().isEmpty()
+        || reservation.reservationNumber() != cancellation.reservationNumber() || !cancellation.modifiedTime().isValid()
+        || !cancellation.reservationFor().isNull()) {
         return false;
     }
     const auto start = SortUtil::startDateTime(booking);
-    return start.isValid() && rhs.modifiedTime() < start;
+    return start.isValid() && cancellation.modifiedTime() < start;
 }
 
 bool isSameReservationFor(const Reservation &lhs, const Reservation &rhs)
@@ -135,7 +134,8 @@ bool isSameFlight(const Flight &lhs, const Flight &rhs)
         return false;
     }
     // Without a day a flight number is no identity: the same flight leaves every day.
-    if (!lhs.departureDay().isValid() || lhs.departureDay() != rhs.departureDay()) {
+    const QDate day = lhs.departureDay();
+    if (!day.isValid() || day != rhs.departureDay()) {
         return false;
     }
     if (!lhs.flightNumber().isEmpty() && lhs.flightNumber() == rhs.flightNumber() && !lhs.airline().iataCode().isEmpty()
@@ -321,8 +321,8 @@ bool isSameByType(const QVariant &lhs, const QVariant &rhs)
     return isSameByComparator(lhs, rhs);
 }
 
-// Where one end of a trip is: for isSameDeparture() and isSameArrival().
-struct TripEnd
+// How to read one end of a trip: for isSameDeparture() and isSameArrival().
+struct TripEndReader
 {
     QDateTime (*dateTime)(const QVariant &element);
     QVariant (*location)(const QVariant &reservation);
@@ -330,53 +330,93 @@ struct TripEnd
     QDateTime (Flight::*flightTime)() const;
 };
 
-const TripEnd departureEnd { SortUtil::startDateTime, LocationUtil::departureLocation, &TrainTrip::departureTime,
+const TripEndReader departureReader { SortUtil::startDateTime, LocationUtil::departureLocation, &TrainTrip::departureTime,
     &Flight::departureTime };
-const TripEnd arrivalEnd { SortUtil::endDateTime, LocationUtil::arrivalLocation, &TrainTrip::arrivalTime, &Flight::arrivalTime };
+const TripEndReader arrivalReader { SortUtil::endDateTime, LocationUtil::arrivalLocation, &TrainTrip::arrivalTime,
+    &Flight::arrivalTime };
 
 // A time of the day, not only a day with a late-day time put in for sorting.
-bool hasExactTime(const QVariant &element, const TripEnd &end)
+bool hasExactTime(const QVariant &element, const TripEndReader &reader)
 {
     if (canConvert<Reservation>(element)) {
-        return hasExactTime(convert<Reservation>(element).reservationFor(), end);
+        return hasExactTime(convert<Reservation>(element).reservationFor(), reader);
     }
     if (isA<TrainTrip>(element)) {
-        return (element.value<TrainTrip>().*end.trainTripTime)().isValid();
+        return (element.value<TrainTrip>().*reader.trainTripTime)().isValid();
     }
     if (isA<Flight>(element)) {
-        return (element.value<Flight>().*end.flightTime)().isValid();
+        return (element.value<Flight>().*reader.flightTime)().isValid();
     }
-    return end.dateTime(element).isValid();
+    return reader.dateTime(element).isValid();
 }
 
-bool isCompatibleTransportMode(const QVariant &lhs, const QVariant &rhs)
+// What isSameDeparture() or isSameArrival() compares of one end of @p element's trip.
+MergeUtil::TripEnds::End readTripEnd(const QVariant &element, const TripEndReader &reader)
 {
-    const auto isGroundTransport = [](const QVariant &v) { return isA<TrainReservation>(v) || isA<BusReservation>(v); };
-    return (isGroundTransport(lhs) && isGroundTransport(rhs)) || (isA<FlightReservation>(lhs) && isA<FlightReservation>(rhs));
+    MergeUtil::TripEnds::End end;
+    end.hasExactTime = hasExactTime(element, reader);
+    end.dateTime = ComparableDateTime(reader.dateTime(element));
+    end.date = end.dateTime.dateTime().date();
+    end.location = reader.location(element);
+    return end;
 }
 
-bool isSameTripEnd(const QVariant &lhs, const QVariant &rhs, const TripEnd &end)
+// Trains and buses are interchangeable legs of one journey; flights only go with flights.
+MergeUtil::TripEnds::TransportMode transportMode(const QVariant &element)
 {
-    if (!isCompatibleTransportMode(lhs, rhs) || !isCompatibleReservation(convert<Reservation>(lhs), convert<Reservation>(rhs))) {
+    using Mode = MergeUtil::TripEnds::TransportMode;
+    if (isA<TrainReservation>(element) || isA<BusReservation>(element)) {
+        return Mode::Ground;
+    }
+    return isA<FlightReservation>(element) ? Mode::Air : Mode::None;
+}
+
+}
+
+MergeUtil::TripEnds::TripEnds(const QVariant &element)
+    : m_mode(transportMode(element))
+{
+    // Other elements are never the same at either end: their ends are not read.
+    if (m_mode != TransportMode::None) {
+        m_reservation = convert<Reservation>(element);
+        m_departure = readTripEnd(element, departureReader);
+        m_arrival = readTripEnd(element, arrivalReader);
+    }
+}
+
+bool MergeUtil::TripEnds::isSameDeparture(const TripEnds &other) const
+{
+    return isSameEnd(m_departure, other.m_departure, other);
+}
+
+bool MergeUtil::TripEnds::isSameArrival(const TripEnds &other) const
+{
+    return isSameEnd(m_arrival, other.m_arrival, other);
+}
+
+// The times are compared first: they tell most pairs apart and cost least.
+bool MergeUtil::TripEnds::isSameEnd(const End &lhs, const End &rhs, const TripEnds &other) const
+{
+    if (m_mode == TransportMode::None || m_mode != other.m_mode) {
         return false;
     }
-    const bool lhsExact = hasExactTime(lhs, end);
-    const bool rhsExact = hasExactTime(rhs, end);
-    if (lhsExact && rhsExact) {
-        return MergeUtil::isSameInstant(end.dateTime(lhs), end.dateTime(rhs))
-            && isSameLocation(end.location(lhs), end.location(rhs), LocationUtil::SamePlace);
+    if (lhs.hasExactTime && rhs.hasExactTime) {
+        return lhs.dateTime.isSameInstant(rhs.dateTime) && isCompatibleReservation(m_reservation, other.m_reservation)
+            && isSameLocation(lhs.location, rhs.location, LocationUtil::SamePlace);
     }
-    if (lhsExact || rhsExact) {
-        return end.dateTime(lhs).date() == end.dateTime(rhs).date()
-            && isSameLocation(end.location(lhs), end.location(rhs), LocationUtil::SameCity);
+    if (lhs.hasExactTime || rhs.hasExactTime) {
+        return lhs.date == rhs.date && isCompatibleReservation(m_reservation, other.m_reservation)
+            && isSameLocation(lhs.location, rhs.location, LocationUtil::SameCity);
     }
     return false;
 }
 
-}
-
 bool MergeUtil::inheritsMetaType(const QVariant &value, const QVariant &base)
 {
+    // Of one type, they are related when it is a reflected value class: one look-up, not two.
+    if (value.userType() == base.userType()) {
+        return QMetaType::typeFlags(value.userType()).testFlag(QMetaType::IsGadget);
+    }
     const QMetaObject *valueMetaObject = Internal::gadgetMetaObject(value.userType());
     const QMetaObject *baseMetaObject = Internal::gadgetMetaObject(base.userType());
     return valueMetaObject && baseMetaObject && valueMetaObject->inherits(baseMetaObject);
@@ -384,7 +424,8 @@ bool MergeUtil::inheritsMetaType(const QVariant &value, const QVariant &base)
 
 bool MergeUtil::isSameInstant(const QDateTime &lhs, const QDateTime &rhs)
 {
-    // Qt compares an invalid date-time as if it were the epoch in local time.
+    // Said here rather than left to Qt's operator: an invalid date-time is the same only as
+    // another invalid one.
     if (!lhs.isValid() || !rhs.isValid()) {
         return lhs.isValid() == rhs.isValid();
     }
@@ -434,7 +475,7 @@ bool MergeUtil::isSame(const QVariant &lhs, const QVariant &rhs)
                 reservedTicketOf(lhsReservation).ticketTokenData(), reservedTicketOf(rhsReservation).ticketTokenData())) {
             return false;
         }
-        if (isCancellationFor(lhs, rhs) || isCancellationFor(rhs, lhs)) {
+        if (isCancellationFor(lhs, lhsReservation, rhsReservation) || isCancellationFor(rhs, rhsReservation, lhsReservation)) {
             return true;
         }
     }
@@ -462,12 +503,12 @@ bool MergeUtil::isSameIncidence(const QVariant &lhs, const QVariant &rhs)
 
 bool MergeUtil::isSameDeparture(const QVariant &lhs, const QVariant &rhs)
 {
-    return isSameTripEnd(lhs, rhs, departureEnd);
+    return TripEnds(lhs).isSameDeparture(TripEnds(rhs));
 }
 
 bool MergeUtil::isSameArrival(const QVariant &lhs, const QVariant &rhs)
 {
-    return isSameTripEnd(lhs, rhs, arrivalEnd);
+    return TripEnds(lhs).isSameArrival(TripEnds(rhs));
 }
 
 void MergeUtil::registerComparator(int metaTypeId, std::function<bool(const QVariant &, const QVariant &)> &&comparator)

@@ -64,11 +64,18 @@ bool isSameNameByGivenPrefix(const Person &lhs, const Person &rhs)
     return MergeUtil::isSameName(lhs.familyName(), rhs.name()) || MergeUtil::isSameName(lhs.familyName(), rhs.familyName());
 }
 
-bool isSameFullOrSplitName(const QString &lhsName, const QString &lhsGiven, const QString &lhsFamily, const QString &rhsName,
-    const QString &rhsGiven, const QString &rhsFamily)
+// The full names, or else the given and the family names, are the same as @p spelled writes them.
+template <typename Spelling>
+bool isSameFullOrSplitName(const Person &lhs, const Person &rhs, Spelling spelled)
 {
-    return MergeUtil::isSameName(lhsName, rhsName)
-        || (MergeUtil::isSameName(lhsGiven, rhsGiven) && MergeUtil::isSameName(lhsFamily, rhsFamily));
+    return MergeUtil::isSameName(spelled(lhs.name()), spelled(rhs.name()))
+        || (MergeUtil::isSameName(spelled(lhs.givenName()), spelled(rhs.givenName()))
+            && MergeUtil::isSameName(spelled(lhs.familyName()), spelled(rhs.familyName())));
+}
+
+QString asWritten(const QString &text)
+{
+    return text;
 }
 
 QString withUmlautsExpanded(const QString &text)
@@ -194,6 +201,10 @@ bool MergeUtil::isSameName(const QString &lhs, const QString &rhs)
     if (lhs.isEmpty() || rhs.isEmpty()) {
         return false;
     }
+    // Equal names fold alike and differ in nothing; most pairs of one document are spelled alike.
+    if (lhs == rhs) {
+        return true;
+    }
     QString difference = nameDifference(lhs, rhs).trimmed().toUpper();
     // Honorifics that documents add to one spelling only.
     difference.remove(QLatin1String("MRS")).remove(QLatin1String("MR")).remove(QLatin1String("MS"));
@@ -202,16 +213,14 @@ bool MergeUtil::isSameName(const QString &lhs, const QString &rhs)
 
 bool MergeUtil::isSamePerson(const Person &lhs, const Person &rhs)
 {
-    if (isSameFullOrSplitName(lhs.name(), lhs.givenName(), lhs.familyName(), rhs.name(), rhs.givenName(), rhs.familyName())) {
+    if (isSameFullOrSplitName(lhs, rhs, asWritten)) {
         return true;
     }
     if (isSameNameByGivenPrefix(lhs, rhs) || isSameNameByGivenPrefix(rhs, lhs)) {
         return true;
     }
     // "Müller" on one document, "Mueller" on another.
-    return isSameFullOrSplitName(withUmlautsExpanded(lhs.name()), withUmlautsExpanded(lhs.givenName()),
-        withUmlautsExpanded(lhs.familyName()), withUmlautsExpanded(rhs.name()), withUmlautsExpanded(rhs.givenName()),
-        withUmlautsExpanded(rhs.familyName()));
+    return isSameFullOrSplitName(lhs, rhs, withUmlautsExpanded);
 }
 
 bool MergeUtil::isSameTrainNumber(const QString &lhs, const QString &rhs)

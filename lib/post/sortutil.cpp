@@ -1,7 +1,7 @@
 #include "sortutil.h"
+#include "sortutil_p.h"
 
 #include "mergeutil.h"
-#include "mergeutil_p.h"
 
 #include "datatypes/boattrip.h"
 #include "datatypes/bustrip.h"
@@ -152,9 +152,13 @@ QDateTime SortUtil::endDateTime(const QVariant &element)
 
 bool SortUtil::isBefore(const QVariant &lhs, const QVariant &rhs)
 {
-    const auto lhsStart = startDateTime(lhs);
-    const auto rhsStart = startDateTime(rhs);
-    if (MergeUtil::isSameInstant(lhsStart, rhsStart) && lhs.userType() == rhs.userType() && canConvert<Reservation>(lhs)) {
+    return isBefore(lhs, ComparableDateTime(startDateTime(lhs)), rhs, ComparableDateTime(startDateTime(rhs)));
+}
+
+bool SortUtil::isBefore(
+    const QVariant &lhs, const ComparableDateTime &lhsStart, const QVariant &rhs, const ComparableDateTime &rhsStart)
+{
+    if (lhsStart.isSameInstant(rhsStart) && lhs.userType() == rhs.userType() && canConvert<Reservation>(lhs)) {
         if (isA<LodgingReservation>(lhs)) {
             const auto lhsEnd = endDateTime(lhs);
             const auto rhsEnd = endDateTime(rhs);

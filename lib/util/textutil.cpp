@@ -36,6 +36,13 @@ QString foldForComparison(QStringView text)
     QString result;
     result.reserve(text.size());
     for (const QChar original : text) {
+        // ASCII has no decompositions and folds to lower case; only other characters need the
+        // Unicode tables, and names are compared in every same-element test.
+        if (original.unicode() < 128) {
+            const bool upperCase = original >= QLatin1Char('A') && original <= QLatin1Char('Z');
+            result.append(upperCase ? QChar(original.unicode() + 'a' - 'A') : original);
+            continue;
+        }
         const QChar c = original.toCaseFolded();
         if (c.decompositionTag() == QChar::Compat) {
             if (c.script() == QChar::Script_Latin) {
@@ -79,6 +86,11 @@ QString expandUmlauts(QStringView text)
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
+        // ASCII holds no umlaut and no decomposition.
+        if (c.unicode() < 128) {
+            result.append(c);
+            continue;
+        }
         const auto it = std::lower_bound(std::begin(umlautExpansions), std::end(umlautExpansions), c.unicode(),
                                          [](const UmlautExpansion &entry, char16_t value) { return entry.umlaut < value; });
         if (it != std::end(umlautExpansions) && it->umlaut == c.unicode()) {
