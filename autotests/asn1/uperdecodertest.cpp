@@ -352,6 +352,53 @@ private Q_SLOTS:
         QVERIFY(!decoder.hasError());
     }
 
+    // A count beyond the remaining bits gives no element; a list that runs out of data stops
+    // where it does. Each with an error.
+    void testSequenceBound_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("elements");
+        QTest::addColumn<int>("errorOffset");
+
+        // 0xC4: a count of 65536 with nothing behind it.
+        const auto fragment = QByteArray::fromHex("c4");
+        QTest::newRow("constrained, count beyond the data") << fragment << "constrained" << 0 << 8;
+        QTest::newRow("unconstrained, count beyond the data") << fragment << "unconstrained" << 0 << 8;
+        QTest::newRow("IA5, count beyond the data") << fragment << "ia5" << 0 << 8;
+        QTest::newRow("UTF-8, count beyond the data") << fragment << "utf8" << 0 << 8;
+        // 16 elements in 16 bits would fit; each takes 9 bits, so one is read and the second
+        // ends past the data.
+        const auto running = BitWriter().writeLengthDeterminant(16).writeConstrainedWholeNumber(7, 0, 511).writeBits(0, 7).data();
+        QTest::newRow("constrained, data runs out") << running << "constrained" << 2 << 26;
+        // Empty strings of one octet each: as many as there are octets.
+        const auto strings = BitWriter().writeLengthDeterminant(5).writeBytes(QByteArray(3, '\0')).data();
+        QTest::newRow("IA5, data runs out") << strings << "ia5" << 3 << 32;
+        QTest::newRow("UTF-8, data runs out") << strings << "utf8" << 3 << 32;
+    }
+
+    void testSequenceBound()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, read);
+        Decoding decoding(data);
+        auto &decoder = decoding.decoder;
+        int elements = -1;
+        if (read == QLatin1String("constrained")) {
+            elements = decoder.readSequenceOfConstrainedWholeNumber(0, 511).size();
+        } else if (read == QLatin1String("unconstrained")) {
+            elements = decoder.readSequenceOfUnconstrainedWholeNumber().size();
+        } else if (read == QLatin1String("ia5")) {
+            elements = decoder.readSequenceOfIA5String().size();
+        } else {
+            elements = decoder.readSequenceOfUtf8String().size();
+        }
+        QTEST(elements, "elements");
+        QFETCH(int, errorOffset);
+        QCOMPARE(decoder.errorMessage(),
+            "uPER decoding error at offset " + QByteArray::number(errorOffset) + ": SEQUENCE OF longer than the remaining data.");
+    }
+
     // Whole numbers in lists keep their low 32 bits.
     void testSequenceLowBits()
     {

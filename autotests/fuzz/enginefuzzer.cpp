@@ -1,5 +1,6 @@
 // Data of unknown type: the node factory probes every processor, and the MIME database guesses
-// for what none claims, as for a file a program is handed without its name.
+// for what none claims, as for a file a program is handed without its name. The fuzz extractor
+// scripts run on the nodes their filters match.
 //
 // A VDV CA certificate with the identity key (exponent 1, a modulus of 0xFF bytes) is installed,
 // so that VDV barcodes in the input get past the certificate chain and reach the VDV processor.
@@ -20,6 +21,7 @@ using namespace Trivaro;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
+    Fuzz::useFuzzScripts();
     Fuzz::useSystemMimeDatabase();
     // Inputs that extractor scripts handle run them, and the script engine needs an application.
     static int argc = 1;

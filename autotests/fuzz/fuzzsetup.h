@@ -1,9 +1,16 @@
 // Process setup shared by the fuzz targets.
 #pragma once
 
+#include "engine/extractorrepository.h"
+#include "engine/scriptextractor.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QTemporaryDir>
@@ -11,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Trivaro::Fuzz {
 
@@ -21,6 +30,52 @@ inline void quietSetup()
     QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro*=false\ndefault=false"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// The JavaScript engine of the script extractors refuses to start without an application
+// object; like a program's, it lives until the process ends.
+inline void applicationSetup()
+{
+    if (QCoreApplication::instance()) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = { name, nullptr };
+    new QCoreApplication(argc, argv);
+}
+
+// The extractor scripts written for the engine targets (autotests/fuzz/scripts, compiled in as
+// resources), so that script filters, the script runtime and the script API meet the documents
+// too. They are searched before the built-in ones.
+inline void useFuzzScripts()
+{
+    applicationSetup();
+    const QString directory = QStringLiteral(":/trivaro-fuzz/extractors");
+    ExtractorRepository repository;
+    repository.setAdditionalSearchPaths({ directory });
+    repository.reload();
+
+    // A definition or a script that fails to load would only narrow what campaigns reach,
+    // silently; the replay of the corpus fails instead.
+    int loaded = 0;
+    for (const auto &extractor : repository.extractors()) {
+        const auto script = dynamic_cast<const ScriptExtractor *>(extractor.get());
+        loaded += script && script->fileName().startsWith(directory) ? 1 : 0;
+    }
+    QFile metadata(directory + QLatin1String("/fuzz.json"));
+    QFile script(directory + QLatin1String("/fuzz.js"));
+    if (!metadata.open(QIODevice::ReadOnly) || !script.open(QIODevice::ReadOnly)) {
+        std::abort();
+    }
+    const int definitions = QJsonDocument::fromJson(metadata.readAll()).array().size();
+    QJSEngine engine;
+    const QJSValue evaluated = engine.evaluate(QString::fromUtf8(script.readAll()), script.fileName());
+    if (loaded != definitions || evaluated.isError()) {
+        std::fprintf(stderr, "fuzz scripts: %d of %d definitions loaded; %s\n", loaded, definitions,
+            qPrintable(evaluated.isError() ? evaluated.toString() : QStringLiteral("script evaluated")));
+        std::abort();
     }
 }
 

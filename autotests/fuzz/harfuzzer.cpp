@@ -15,6 +15,7 @@ using namespace Trivaro;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
+    Fuzz::useFuzzScripts();
     Fuzz::useSystemMimeDatabase();
     return 0;
 }

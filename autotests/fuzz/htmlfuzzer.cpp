@@ -17,6 +17,7 @@ using namespace Trivaro;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::quietSetup();
+    Fuzz::useFuzzScripts();
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // JSON-LD: the import filter, the reader, the validator, the writer, and apply() of
-// neighbouring results onto each other.
+// neighbouring results onto each other. What the writer writes must read back the same.
 #include "fuzzsetup.h"
 
 #include "jsonld/jsonlddocument.h"
@@ -13,8 +13,35 @@
 #include <QVector>
 
 #include <cstdint>
+#include <cstdlib>
 
 using namespace Trivaro;
+
+static QJsonValue withoutNullElements(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const auto &element : value.toArray()) {
+            if (!element.isNull()) {
+                array.push_back(withoutNullElements(element));
+            }
+        }
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object;
+        const QJsonObject original = value.toObject();
+        for (auto it = original.begin(); it != original.end(); ++it) {
+            const QJsonValue member = withoutNullElements(*it);
+            if (!member.isNull() && (!member.isArray() || !member.toArray().isEmpty())) {
+                object.insert(it.key(), member);
+            }
+        }
+        // Like the writer: nothing but "@type" is nothing.
+        return object.size() < 2 ? QJsonValue() : QJsonValue(object);
+    }
+    return value;
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -48,6 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 1; i < values.size(); ++i) {
         (void)JsonLdDocument::toJson(JsonLdDocument::apply(values[i - 1], values[i]));
     }
-    (void)QJsonDocument(JsonLdDocument::toJson(values)).toJson(QJsonDocument::Compact);
+    // What is written reads back as the same values: written again, they give the same JSON,
+    // but for the JSON null that stands in a list for an element with nothing to write, which
+    // the reader skips; a list of nothing but such elements, and then an object of nothing but
+    // such lists, are not written the second time.
+    const QJsonArray written = JsonLdDocument::toJson(values);
+    if (JsonLdDocument::toJson(JsonLdDocument::fromJson(written)) != withoutNullElements(written).toArray()) {
+        std::abort();
+    }
+    (void)QJsonDocument(written).toJson(QJsonDocument::Compact);
     return 0;
 }

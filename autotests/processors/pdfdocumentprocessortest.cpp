@@ -11,6 +11,7 @@
 #include "processors/imagedocumentprocessor_p.h"
 #include "processors/pdfdocumentprocessor_p.h"
 #include "support/barcodewriter.h"
+#include "support/fuzzseed.h"
 #include "support/messagecapture.h"
 #include "support/pdfwriter.h"
 
@@ -60,6 +61,53 @@ PdfWriter::Image rgbImage(const QImage &image)
         result.data.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), 3 * rgb.width());
     }
     return result;
+}
+
+// An image XObject whose compressed stream holds only its first rows, in bars whose width
+// differs with @p variant, so that no two images are alike; the rest of the image stays white.
+int addBarredImage(PdfWriter &writer, int width, int height, int variant)
+{
+    struct ColourSpace {
+        QByteArray name;
+        int components;
+        char dark;
+        char light;
+    };
+    static const ColourSpace colourSpaces[] = {{"/DeviceGray", 1, 0, char(255)}, {"/DeviceRGB", 3, 0, char(255)},
+        {"[/Indexed /DeviceRGB 1 <000000FFFFFF>]", 1, 0, 1}};
+    const auto &colourSpace = colourSpaces[variant % 3];
+    QByteArray rows;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rows.append(colourSpace.components, (x / (1 + variant % 7)) % 2 ? colourSpace.dark : colourSpace.light);
+        }
+    }
+    return writer.addStream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + " /Height " + QByteArray::number(height)
+            + " /ColorSpace " + colourSpace.name + " /BitsPerComponent 8 /Filter /FlateDecode",
+        qCompress(rows).mid(4));
+}
+
+// @p pages pages of @p perPage distinct images each, from a few hundred pixels a side up to
+// @p scale times that, with one more image that every page shows and a line of text. Seeds of
+// the PDF fuzz targets: mutation does not build many large images behind a valid
+// cross-reference table.
+QByteArray manyImagesPdf(int pages, int perPage, int scale)
+{
+    PdfWriter writer;
+    const int shared = addBarredImage(writer, 300, 80, 0);
+    for (int p = 0; p < pages; ++p) {
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Shared")] = shared;
+        page.content = drawImage("Shared", QRectF(50, 20, 150, 40)) + PdfWriter::textContent(50, 800, 12, "Page " + QByteArray::number(p + 1));
+        for (int i = 0; i < perPage; ++i) {
+            const int k = p * perPage + i;
+            const QByteArray name = "Im" + QByteArray::number(i);
+            page.images[name] = addBarredImage(writer, (200 + k * 137 % 1000) * scale, (150 + k * 211 % 1400) * scale, k + 1);
+            page.content += drawImage(name, QRectF(20 + 9 * i, 100 + 10 * i, 100 + 3 * i, 80 + 5 * i));
+        }
+        writer.addPage(page);
+    }
+    return writer.toByteArray();
 }
 
 // A page scanned in colour: one image filling the page, a code on a yellowish paper, no text.
@@ -395,6 +443,39 @@ private Q_SLOTS:
         noise.addPage(noisePage);
         QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
         QCOMPARE(expanded(noise.toByteArray()).childNodes().size(), 61);
+    }
+
+    // The PDF fuzz targets and the engine target start from these: many distinct images behind
+    // a valid cross-reference table, more than one document may scan. Scanning that much takes
+    // seconds under the sanitizers, so the engine target, which fuzzes every format, gets fewer.
+    void testFuzzSeeds_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("seed");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QStringList>("warnings");
+        const QStringList allTargets{QStringLiteral("pdffuzzer"), QStringLiteral("pdfprocessorfuzzer"), QStringLiteral("enginefuzzer")};
+        const QStringList pdfTargets{QStringLiteral("pdffuzzer"), QStringLiteral("pdfprocessorfuzzer")};
+        const QStringList scanLimit{QStringLiteral("org.norvel.trivaro: Too many images to scan for barcodes in this PDF, skipping the rest")};
+        QTest::newRow("sixty images on a page") << QStringLiteral("sixty-images-one-page.pdf") << manyImagesPdf(1, 60, 1) << allTargets << scanLimit;
+        QTest::newRow("seven images on each of ten pages") << QStringLiteral("seven-images-ten-pages.pdf") << manyImagesPdf(10, 6, 1) << pdfTargets
+                                                           << scanLimit;
+        // Too large to be taken for barcodes.
+        QTest::newRow("twelve large images") << QStringLiteral("twelve-large-images.pdf") << manyImagesPdf(1, 12, 5) << allTargets << QStringList();
+    }
+
+    void testFuzzSeeds()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, seed);
+        QFETCH(QStringList, targets);
+        for (const auto &target : targets) {
+            const QString problem = checkFuzzSeed(target, fileName, seed);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        Test::MessageCapture capture;
+        QVERIFY(!expanded(seed).childNodes().isEmpty());
+        QTEST(capture.texts(), "warnings");
     }
 
     // A page scan is handed on at a size the barcode decoder handles in reasonable time.

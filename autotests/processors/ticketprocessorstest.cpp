@@ -1,6 +1,7 @@
 #include "support/barcodewriter.h"
 #include "support/bcbpsamples.h"
 #include "support/elbsamples.h"
+#include "support/fuzzseed.h"
 #include "support/jsonfixture.h"
 #include "support/pdfwriter.h"
 #include "support/positionalbitwriter.h"
@@ -25,7 +26,6 @@
 #include "tickets/vdv/vdvticket.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
@@ -117,11 +117,6 @@ QByteArray boardingPassPdf()
         + PdfWriter::textContent(50, 760, 11, "Boarding 09:30 Departure 10:00");
     writer.addPage(page);
     return writer.toByteArray();
-}
-
-QByteArray fuzzSeedPath(const QString &name)
-{
-    return QFile::encodeName(QStringLiteral(TRIVARO_ENGINE_FUZZ_CORPUS "/") + name);
 }
 
 }
@@ -480,16 +475,8 @@ private Q_SLOTS:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, seed);
 
-        const auto path = fuzzSeedPath(fileName);
-        // TRIVARO_WRITE_FUZZ_SEEDS=1 rewrites the seeds after a builder changed.
-        if (qEnvironmentVariableIntValue("TRIVARO_WRITE_FUZZ_SEEDS") == 1) {
-            QFile out(QFile::decodeName(path));
-            QVERIFY(out.open(QFile::WriteOnly | QFile::Truncate));
-            out.write(seed);
-        }
-        QFile file(QFile::decodeName(path));
-        QVERIFY2(file.open(QFile::ReadOnly), path.constData());
-        QVERIFY2(file.readAll() == seed, "stale seed: run with TRIVARO_WRITE_FUZZ_SEEDS=1 to write it anew");
+        const QString problem = checkFuzzSeed(QStringLiteral("enginefuzzer"), fileName, seed);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         ExtractorEngine engine;
         engine.setData(seed);

@@ -3,6 +3,7 @@
 #include "engine/extractordocumentnode.h"
 #include "engine/extractorregistrar_p.h"
 #include "jsonld/jsonldfilterengine_p.h"
+#include "util/latin1literal_p.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,7 +16,7 @@ static const Internal::ExtractorRegistrar<ActivityPubExtractor> registration;
 
 namespace {
 // The JSON-LD context of ActivityStreams 2.0.
-constexpr QLatin1String ActivityStreamsContext("https://www.w3.org/ns/activitystreams");
+constexpr QLatin1String ActivityStreamsContext = latin1Literal("https://www.w3.org/ns/activitystreams");
 
 bool declaresActivityStreams(const QJsonValue &value)
 {

@@ -143,9 +143,16 @@ QString fromUtf16BigEndian(const QByteArray &data, qint64 begin, int length)
 
 PListReader::PListReader(const QByteArray &data)
 {
-    if (isBinaryPList(data)) {
-        m_data = data;
+    if (!isBinaryPList(data)) {
+        return;
     }
+    // Read once: keyed archives look up objects by the hundred thousand.
+    m_data = data;
+    m_offsetSize = trailerByte(data, OffsetSizeField);
+    m_referenceSize = trailerByte(data, ObjectReferenceSizeField);
+    m_objectCount = trailerField(data, ObjectCountField);
+    m_rootObject = trailerField(data, RootObjectField);
+    m_offsetTable = trailerField(data, OffsetTableField);
 }
 
 bool PListReader::isBinaryPList(const QByteArray &data)
@@ -169,17 +176,17 @@ bool PListReader::isBinaryPList(const QByteArray &data)
 
 quint64 PListReader::objectCount() const
 {
-    return isEmpty() ? 0 : trailerField(m_data, ObjectCountField);
+    return m_objectCount;
 }
 
 quint64 PListReader::rootObjectIndex() const
 {
-    return isEmpty() ? 0 : trailerField(m_data, RootObjectField);
+    return m_rootObject;
 }
 
 int PListReader::objectReferenceSize() const
 {
-    return isEmpty() ? 0 : trailerByte(m_data, ObjectReferenceSizeField);
+    return m_referenceSize;
 }
 
 quint64 PListReader::readObjectReference(qint64 position) const
@@ -189,12 +196,11 @@ quint64 PListReader::readObjectReference(qint64 position) const
 
 qint64 PListReader::objectPosition(quint64 index) const
 {
-    if (index >= objectCount()) {
+    if (index >= m_objectCount) {
         return -1;
     }
-    const int offsetSize = trailerByte(m_data, OffsetSizeField);
-    const quint64 entry = trailerField(m_data, OffsetTableField) + index * quint64(offsetSize);
-    const quint64 position = readBigEndian(m_data, qint64(entry), offsetSize);
+    const quint64 entry = m_offsetTable + index * quint64(m_offsetSize);
+    const quint64 position = readBigEndian(m_data, qint64(entry), m_offsetSize);
     return position < quint64(m_data.size()) ? qint64(position) : -1;
 }
 

@@ -70,6 +70,12 @@ private:
     qint64 objectPosition(quint64 index) const;
 
     QByteArray m_data;
+    // The trailer's fields; all 0 for an empty reader.
+    int m_offsetSize = 0;
+    int m_referenceSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_rootObject = 0;
+    quint64 m_offsetTable = 0;
 };
 
 }

@@ -90,48 +90,48 @@ QByteArray UPERDecoder::readOctetString()
     return result;
 }
 
-QList<int> UPERDecoder::readSequenceOfConstrainedWholeNumber(int64_t minimum, int64_t maximum)
+int UPERDecoder::readSequenceOfCount()
 {
     const auto count = readLengthDeterminant();
-    QList<int> result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        result.push_back(int(readConstrainedWholeNumber(minimum, maximum)));
+    if (count > 0 && count > remainingBits()) {
+        setError("SEQUENCE OF longer than the remaining data.");
+        return 0;
     }
-    return result;
+    return count;
+}
+
+bool UPERDecoder::sequenceOfDataExhausted()
+{
+    if (remainingBits() > 0) {
+        return false;
+    }
+    setError("SEQUENCE OF longer than the remaining data.");
+    return true;
+}
+
+int64_t UPERDecoder::remainingBits() const
+{
+    return m_view.bitCount() - int64_t(m_offset);
+}
+
+QList<int> UPERDecoder::readSequenceOfConstrainedWholeNumber(int64_t minimum, int64_t maximum)
+{
+    return readSequenceOf<QList<int>>([&] { return int(readConstrainedWholeNumber(minimum, maximum)); });
 }
 
 QList<int> UPERDecoder::readSequenceOfUnconstrainedWholeNumber()
 {
-    const auto count = readLengthDeterminant();
-    QList<int> result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        result.push_back(int(readUnconstrainedWholeNumber()));
-    }
-    return result;
+    return readSequenceOf<QList<int>>([this] { return int(readUnconstrainedWholeNumber()); });
 }
 
 QByteArrayList UPERDecoder::readSequenceOfIA5String()
 {
-    const auto count = readLengthDeterminant();
-    QByteArrayList result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        result.push_back(readIA5String());
-    }
-    return result;
+    return readSequenceOf<QByteArrayList>([this] { return readIA5String(); });
 }
 
 QStringList UPERDecoder::readSequenceOfUtf8String()
 {
-    const auto count = readLengthDeterminant();
-    QStringList result;
-    result.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        result.push_back(readUtf8String());
-    }
-    return result;
+    return readSequenceOf<QStringList>([this] { return readUtf8String(); });
 }
 
 void UPERDecoder::setError(const char *message)

@@ -67,6 +67,26 @@ public:
     QString readUtf8String();
     QByteArray readOctetString();
 
+    /// The element count of a SEQUENCE OF, from a length determinant; 0, with an error, when
+    /// fewer bits remain than as many elements of one bit each would take.
+    int readSequenceOfCount();
+    /// True, with an error recorded, when no bits remain for the next element of a SEQUENCE OF.
+    bool sequenceOfDataExhausted();
+    /// A SEQUENCE OF, each element read by @p readElement. Every element takes at least one
+    /// bit, so a count beyond the remaining bits gives an empty list, and a list that runs out of
+    /// data stops, each with an error, instead of decoding up to 65536 elements from nothing.
+    template <typename List, typename ReadElement>
+    List readSequenceOf(ReadElement readElement)
+    {
+        const auto count = readSequenceOfCount();
+        List result;
+        result.reserve(count);
+        for (int i = 0; i < count && !sequenceOfDataExhausted(); ++i) {
+            result.push_back(readElement());
+        }
+        return result;
+    }
+
     QList<int> readSequenceOfConstrainedWholeNumber(int64_t minimum, int64_t maximum);
     QList<int> readSequenceOfUnconstrainedWholeNumber();
     QByteArrayList readSequenceOfIA5String();
@@ -117,6 +137,7 @@ private:
     {
         m_offset = int(std::clamp<int64_t>(int64_t(m_offset) + bits, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
+    int64_t remainingBits() const;
 
     BitView m_view;
     int m_offset = 0;

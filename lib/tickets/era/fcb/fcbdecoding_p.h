@@ -27,33 +27,21 @@ std::bitset<N> readPresenceMap(UPERDecoder &decoder)
     return map;
 }
 
-/// The element count of a SEQUENCE OF; 0 with an error when the data cannot hold that many.
-int readListLength(UPERDecoder &decoder);
-/// True, with an error recorded, when no bits are left for the next element of a list.
-bool listDataExhausted(UPERDecoder &decoder);
-
-/// A SEQUENCE OF: every element takes at least one bit, so a list that runs out of data
-/// stops with an error instead of decoding up to 65536 elements from nothing.
+/// A SEQUENCE OF, bounded by the data that remains (UPERDecoder::readSequenceOf).
 template <typename T, typename ReadElement>
 QList<T> readList(UPERDecoder &decoder, ReadElement readElement)
 {
-    const auto count = readListLength(decoder);
-    QList<T> list;
-    list.reserve(count);
-    for (int i = 0; i < count && !listDataExhausted(decoder); ++i) {
-        list.push_back(readElement());
-    }
-    return list;
+    return decoder.readSequenceOf<QList<T>>(readElement);
 }
 
 /// A SEQUENCE OF a structure, each element decoded over a default-constructed value, in place.
 template <typename T>
 QList<T> readList(UPERDecoder &decoder)
 {
-    const auto count = readListLength(decoder);
+    const auto count = decoder.readSequenceOfCount();
     QList<T> list;
     list.reserve(count);
-    for (int i = 0; i < count && !listDataExhausted(decoder); ++i) {
+    for (int i = 0; i < count && !decoder.sequenceOfDataExhausted(); ++i) {
         list.append(T());
         list.last().decode(decoder);
     }
