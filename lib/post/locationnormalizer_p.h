@@ -41,7 +41,7 @@ TRIVARO_AUTOTEST_EXPORT QDateTime applyDepartureDay(const QDateTime &time, const
 
 /// The parts of the rules above that times at other places (airports) share.
 /// @p time moved onto @p departureDay when it carries no real date (1970 or earlier) and the
-/// day is valid; time of day and time specification stay.
+/// day is valid; the time of day and its zone or offset stay.
 TRIVARO_AUTOTEST_EXPORT QDateTime withDepartureDay(QDateTime time, const QDate &departureDay);
 /// @p time bound to @p zone by the rule of normalizeTimeFromLocation(), without any message:
 /// unchanged for an invalid zone, a time bound to a named zone other than UTC and a clashing offset.
