@@ -124,30 +124,41 @@ QByteArray ticketPages(int pageCount)
 }
 
 // The library's own walk: open, the text of every page, every image converted as the PDF
-// processor asks for it. The time per added page is (T(50) - T(1)) / 49.
+// processor asks for it. Gives the number of images converted, or -1 with the benchmark's error
+// set when the document does not open or an image does not convert.
+int readEveryPage(benchmark::State &state, const QByteArray &data)
+{
+    std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
+    if (!document) {
+        state.SkipWithError("fixture does not open");
+        return -1;
+    }
+    benchmark::DoNotOptimize(document->text());
+    int images = 0;
+    for (int i = 0; i < document->pageCount(); ++i) {
+        const auto page = document->page(i);
+        for (int j = 0; j < page.imageCount(); ++j) {
+            auto image = page.image(j);
+            image.setLoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale);
+            if (image.image().isNull()) {
+                state.SkipWithError("an image did not convert");
+                return -1;
+            }
+            ++images;
+        }
+    }
+    return images;
+}
+
+// The time per added page is (T(50) - T(1)) / 49.
 void ticketPagesThroughLibrary(benchmark::State &state)
 {
     const auto data = ticketPages(state.range(0));
     int images = 0;
     for (auto _ : state) {
-        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
-        if (!document) {
-            state.SkipWithError("fixture does not open");
+        images = readEveryPage(state, data);
+        if (images < 0) {
             return;
-        }
-        benchmark::DoNotOptimize(document->text());
-        images = 0;
-        for (int i = 0; i < document->pageCount(); ++i) {
-            const auto page = document->page(i);
-            for (int j = 0; j < page.imageCount(); ++j) {
-                auto image = page.image(j);
-                image.setLoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale);
-                if (image.image().isNull()) {
-                    state.SkipWithError("an image did not convert");
-                    return;
-                }
-                ++images;
-            }
         }
     }
     state.counters["images"] = images;
@@ -215,21 +226,9 @@ void openAndExtract(benchmark::State &state)
     const auto data = ticketPdf();
     int images = 0;
     for (auto _ : state) {
-        std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
-        if (!document) {
-            state.SkipWithError("fixture does not open");
+        images = readEveryPage(state, data);
+        if (images < 0) {
             return;
-        }
-        benchmark::DoNotOptimize(document->text());
-        images = 0;
-        for (int i = 0; i < document->pageCount(); ++i) {
-            const auto page = document->page(i);
-            for (int j = 0; j < page.imageCount(); ++j) {
-                auto image = page.image(j);
-                image.setLoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale);
-                benchmark::DoNotOptimize(image.image());
-                ++images;
-            }
         }
     }
     state.counters["images"] = images;
