@@ -1,4 +1,5 @@
 #include "fcbrecords.h"
+#include "uic9183facts.h"
 
 #include "engine/extractorengine.h"
 #include "tickets/uic9183/rct2ticket.h"
@@ -97,18 +98,7 @@ static void readTicketFacts(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(parser.pnr());
-        benchmark::DoNotOptimize(parser.name());
-        benchmark::DoNotOptimize(parser.carrierId());
-        benchmark::DoNotOptimize(parser.issuer());
-        benchmark::DoNotOptimize(parser.validFrom());
-        benchmark::DoNotOptimize(parser.validUntil());
-        benchmark::DoNotOptimize(parser.person());
-        benchmark::DoNotOptimize(parser.outboundDepartureStation());
-        benchmark::DoNotOptimize(parser.outboundArrivalStation());
-        benchmark::DoNotOptimize(parser.returnDepartureStation());
-        benchmark::DoNotOptimize(parser.returnArrivalStation());
-        benchmark::DoNotOptimize(parser.seatingType());
+        readEveryTicketFact(parser);
         benchmark::DoNotOptimize(parser.rct2Ticket());
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,3 +1,5 @@
+#include "uic9183facts.h"
+
 #include "tickets/era/fcb/fcbticket.h"
 #include "tickets/uic9183/rct2ticket.h"
 #include "tickets/uic9183/uic9183block.h"
@@ -174,18 +176,7 @@ void decodeFully(const QByteArray &data)
         benchmark::DoNotOptimize(fcb.issuingDetail().issueingDateTime());
     }
 
-    benchmark::DoNotOptimize(parser.pnr());
-    benchmark::DoNotOptimize(parser.name());
-    benchmark::DoNotOptimize(parser.carrierId());
-    benchmark::DoNotOptimize(parser.issuer());
-    benchmark::DoNotOptimize(parser.validFrom());
-    benchmark::DoNotOptimize(parser.validUntil());
-    benchmark::DoNotOptimize(parser.person());
-    benchmark::DoNotOptimize(parser.outboundDepartureStation());
-    benchmark::DoNotOptimize(parser.outboundArrivalStation());
-    benchmark::DoNotOptimize(parser.returnDepartureStation());
-    benchmark::DoNotOptimize(parser.returnArrivalStation());
-    benchmark::DoNotOptimize(parser.seatingType());
+    readEveryTicketFact(parser);
 }
 
 }
