@@ -109,6 +109,11 @@ void ExtractorEnginePrivate::stampModifiedTime(ExtractorDocumentNode &node)
     node.setResult(ExtractorResult(results));
 }
 
+void ExtractorEnginePrivate::markExpanded(ExtractorDocumentNode &node)
+{
+    node.d->expanded = true;
+}
+
 void ExtractorEnginePrivate::processNode(ExtractorDocumentNode &node) const
 {
     if (node.isNull()) {
