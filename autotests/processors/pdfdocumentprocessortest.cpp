@@ -110,6 +110,18 @@ QByteArray manyImagesPdf(int pages, int perPage, int scale)
     return writer.toByteArray();
 }
 
+// Grey noise that holds no code, distinct for each @p variant.
+QImage noiseImage(int variant)
+{
+    QImage image(120, 120, QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.scanLine(y)[x] = uchar((x * 7 + y * 13 + variant * 31) % 251);
+        }
+    }
+    return image;
+}
+
 // A page scanned in colour: one image filling the page, a code on a yellowish paper, no text.
 QByteArray scannedPagePdf(const QImage &code)
 {
@@ -430,19 +442,35 @@ private Q_SLOTS:
         PdfWriter noise;
         PdfWriter::Page noisePage;
         for (int i = 0; i < 60; ++i) {
-            QImage image(120, 120, QImage::Format_Grayscale8);
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    image.scanLine(y)[x] = uchar((x * 7 + y * 13 + i * 31) % 251);
-                }
-            }
             const QByteArray name = "Noise" + QByteArray::number(i);
-            noisePage.images[name] = noise.addImage(PdfWriter::greyImage(image));
+            noisePage.images[name] = noise.addImage(PdfWriter::greyImage(noiseImage(i)));
             noisePage.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
         }
         noise.addPage(noisePage);
         QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
         QCOMPARE(expanded(noise.toByteArray()).childNodes().size(), 61);
+    }
+
+    // The budget holds through the engine's walk too: the image nodes the PDF's expansion
+    // passed over or scanned in vain are not scanned again when the engine expands them.
+    void testScanBudgetInEngine()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray name = "Noise" + QByteArray::number(i);
+            page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(i)));
+            page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
+        }
+        page.images["Code"] = writer.addImage(PdfWriter::greyImage(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"))));
+        page.content += drawImage("Code", QRectF(300, 300, 120, 120));
+        writer.addPage(page);
+
+        QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
+        ExtractorEngine engine;
+        engine.setData(writer.toByteArray());
+        engine.extract();
+        QVERIFY(!nodeTree(engine.rootDocumentNode()).contains(QLatin1String("internal/qimage[text/plain]")));
     }
 
     // The PDF fuzz targets and the engine target start from these: many distinct images behind

@@ -100,6 +100,9 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
     }
 
     QString type = mimeType.toString();
+    // What the file name pointed to, when its processor could not read the data.
+    const ProcessorRegistry::Entry *failedByName = nullptr;
+    ExtractorDocumentNode failedNode;
     if (type.isEmpty()) {
         for (const auto *entries : { &d->registry->probeProcessors(), &d->registry->fallbackProbeProcessors() }) {
             auto node = probe(*entries, data, fileName);
@@ -117,13 +120,16 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
                 if (!node.content().isNull()) {
                     return node;
                 }
+                failedByName = entry;
+                failedNode = std::move(node);
             }
         }
         type = db.mimeTypeForData(data).name();
     }
 
     if (const auto entry = d->registry->find(type)) {
-        return createNodeWith(*entry, data);
+        // Parsing the same data with the same processor again would fail again, at the same cost.
+        return entry == failedByName ? failedNode : createNodeWith(*entry, data);
     }
     qCDebug(generalLogCategory) << "No document processor found for mimetype" << type;
     return {};

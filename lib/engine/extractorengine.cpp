@@ -68,11 +68,10 @@ std::vector<const AbstractExtractor *> ExtractorEnginePrivate::extractorsFor(con
         repository.extractorsForNode(node, extractors);
         return extractors;
     }
-    std::vector<const AbstractExtractor *> applicable;
-    repository.extractorsForNode(node, applicable);
-    for (const auto extractor : applicable) {
-        if (repositoryExtractorNames->contains(extractor->name())
-            && std::find(extractors.begin(), extractors.end(), extractor) == extractors.end()) {
+    // By name first: only the few named extractors test the node, not the whole repository.
+    for (const auto &name : *repositoryExtractorNames) {
+        const auto extractor = repository.extractorByName(name);
+        if (extractor && extractor->canHandle(node) && std::find(extractors.begin(), extractors.end(), extractor) == extractors.end()) {
             extractors.insert(std::upper_bound(extractors.begin(), extractors.end(), extractor, nameLess), extractor);
         }
     }
@@ -108,6 +107,11 @@ void ExtractorEnginePrivate::stampModifiedTime(ExtractorDocumentNode &node)
         }
     }
     node.setResult(ExtractorResult(results));
+}
+
+void ExtractorEnginePrivate::markExpanded(ExtractorDocumentNode &node)
+{
+    node.d->expanded = true;
 }
 
 void ExtractorEnginePrivate::processNode(ExtractorDocumentNode &node) const

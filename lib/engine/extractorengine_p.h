@@ -30,6 +30,9 @@ public:
     void processNode(ExtractorDocumentNode &node) const;
     std::vector<const AbstractExtractor *> extractorsFor(const ExtractorDocumentNode &node) const;
     static void stampModifiedTime(ExtractorDocumentNode &node);
+    /// For a processor that has done for a node it made what expanding it would do: the walk
+    /// then leaves the node as it is.
+    static void markExpanded(ExtractorDocumentNode &node);
     /// Starts the node and script-time budgets of one extraction, or lifts the node budget after it.
     void setExtractionBudgets(bool extracting);
 

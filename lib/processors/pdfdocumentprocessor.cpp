@@ -2,6 +2,7 @@
 
 #include "engine/extractordocumentnodefactory.h"
 #include "engine/extractorengine.h"
+#include "engine/extractorengine_p.h"
 #include "engine/ownedptr.h"
 #include "engine/processorregistrar_p.h"
 #include "pdf/pdfbarcodeutil_p.h"
@@ -200,6 +201,8 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
             }
             const auto scanned = scanBudget.imageToScan(image);
             if (scanned.isNull()) {
+                // Else the image processor would scan it when the engine walks the node.
+                ExtractorEnginePrivate::markExpanded(imageNode);
                 continue;
             }
             if (!ImageDocumentProcessor::scanImageForBarcodes(scanned, types, imageNode, context) && pdfImage.hasAspectRatioTransform()) {
