@@ -38,6 +38,11 @@ public:
             qCDebug(generalLogCategory) << "keyed archive reference too deep or cyclic" << uid;
             return QJsonValue::Null;
         }
+        // Once stopped, nothing more is decoded: the arrays still being walked may name a long
+        // string in every element.
+        if (m_exhausted) {
+            return QJsonValue::Null;
+        }
         const int index = int(uid);
         const PListObjectType type = m_objects.objectType(index);
         const QString text = type == PListObjectType::String ? m_objects.value(index).toString() : QString();

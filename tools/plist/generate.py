@@ -159,6 +159,12 @@ def shared(objects):
     return inner
 
 
+def repeated_text(objects):
+    # Every element names the same long string: decoding it for each would cost their product.
+    text = objects.value('x' * 20000)
+    return objects.array([text] * 20000)
+
+
 def main():
     OUTPUT.mkdir(parents=True, exist_ok=True)
     archive('reservation-archive.plist', reservation)
@@ -170,6 +176,7 @@ def main():
     archive('dangling-uid-archive.plist', dangling)
     archive('array-root-archive.plist', array_root)
     archive('shared-archive.plist', shared)
+    archive('repeated-text-archive.plist', repeated_text)
     write('plain-dictionary.plist', {
         'name': 'Erika',
         'city': 'äöü',
