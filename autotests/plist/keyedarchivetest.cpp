@@ -132,6 +132,14 @@ private Q_SLOTS:
         QCOMPARE(countLeaves(result, QJsonValue::Null), 19'500);
     }
 
+    void testWideSharedObject()
+    {
+        // One archived array with 2,000 further keys, named from 2,000 places.
+        const QJsonValue result = unarchiveKeyedArchive(readerOf("wide-shared-archive.plist"));
+        QCOMPARE(result.toArray().size(), 2'000);
+        QCOMPARE(countLeaves(result, QJsonArray()), 2'000);
+    }
+
     void testDamagedArchive()
     {
         Test::forEachDamagedCopy(Test::testData("plist/reservation-archive.plist"), [](const QByteArray &data) {
