@@ -119,6 +119,27 @@ private Q_SLOTS:
         QVERIFY(leaves < 100'000);
     }
 
+    void testRepeatedTextBounded()
+    {
+        // 20,000 elements that all name one string of 20,000 characters: the text limit is met
+        // after 500 of them, and the others are not decoded.
+        const auto reader = readerOf("repeated-text-archive.plist");
+        const Test::DebugLogging debug;
+        QTest::ignoreMessage(QtDebugMsg, "keyed archive too large, conversion stopped");
+        const QJsonValue result = unarchiveKeyedArchive(reader);
+        QCOMPARE(result.toArray().size(), 20'000);
+        QCOMPARE(countLeaves(result, QString(20'000, QLatin1Char('x'))), 500);
+        QCOMPARE(countLeaves(result, QJsonValue::Null), 19'500);
+    }
+
+    void testWideSharedObject()
+    {
+        // One archived array with 2,000 further keys, named from 2,000 places.
+        const QJsonValue result = unarchiveKeyedArchive(readerOf("wide-shared-archive.plist"));
+        QCOMPARE(result.toArray().size(), 2'000);
+        QCOMPARE(countLeaves(result, QJsonArray()), 2'000);
+    }
+
     void testDamagedArchive()
     {
         Test::forEachDamagedCopy(Test::testData("plist/reservation-archive.plist"), [](const QByteArray &data) {

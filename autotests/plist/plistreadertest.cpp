@@ -355,6 +355,50 @@ private Q_SLOTS:
         QTEST(describe(PListReader(plist.build()).object(0)), "expected");
     }
 
+    void testValueEquals()
+    {
+        // Comparing without decoding what cannot match gives what comparing the decoded text
+        // gives: byte-order marks, invalid UTF-8, data cut at NUL, numbers, extents past the end.
+        const auto marked = [](int marker, const QByteArray &payload) { return char(marker) + payload; };
+        const QVector<QByteArray> objects = {
+            marked(0x46, "$class"), // data
+            marked(0x4D, QByteArray("$class\0junkjunk", 13)), // data up to its NUL
+            marked(0x43, "$cl"), marked(0x56, "$class"), // ASCII
+            bytes({ 0x66, 0, '$', 0, 'c', 0, 'l', 0, 'a', 0, 's', 0, 's' }), // UTF-16
+            marked(0x76, "$class"), // UTF-8
+            marked(0x79, "\xEF\xBB\xBF$class"), // UTF-8 after a byte-order mark
+            marked(0x74, "\xff\xfe\xc0\x80"), // invalid UTF-8
+            marked(0x73, "\xed\xa0\x80"), // an encoded surrogate
+            marked(0x72, "\xc3\xa9"), marked(0x42, "\xc3\xa9"), marked(0x73, "\xe2\x82\xac"), marked(0x74, "\xf0\x9f\x98\x80"),
+            marked(0x7F, "\x10\x03\xe2\x82\xac"), // length in an integer object
+            bytes({ 0x62, 0xd8, 0x3d, 0xde, 0x00 }), // UTF-16 surrogate pair
+            marked(0x41, QByteArray(1, '\0')), marked(0x75, QByteArray("a\0b\0c", 5)), marked(0x50, {}), marked(0x40, {}),
+            marked(0x5F, "\0200abc"), // past the end
+            marked(0x4F, "\0200abc"), bytes({ 0x10, 5 }), // integer
+            bytes({ 0x09 }), // true
+            bytes({ 0xA0 }), // array
+            bytes({ 0x80, 3 }), // uid
+        };
+        QByteArray arrayObject = bytes({ 0xAF, 0x10, objects.size() });
+        for (int i = 0; i < objects.size(); ++i) {
+            arrayObject += char(i + 1);
+        }
+        QVector<QByteArray> all { arrayObject };
+        all += objects;
+        const auto array = PListReader(RawPList(all).build()).object(0).value<PListArray>();
+        QCOMPARE(array.size(), objects.size());
+        const QStringList texts { QStringLiteral("$class"), QStringLiteral("5"), QString(), QStringLiteral("true"),
+            QString(QChar(0xFFFD)), QString::fromUtf8("\xc3\xa9"), QStringLiteral("$cl"), QString::fromUtf8("\xe2\x82\xac"),
+            QString::fromUtf8("\xf0\x9f\x98\x80"), QStringLiteral("a"), QString(QChar(0xFFFD)) + QChar(0xFFFD),
+            QString(QChar(0xFFFD)) + QChar(0xFFFD) + QChar(0xFFFD) + QChar(0xFFFD), QString::fromUtf8("\xef\xbb\xbf$class"),
+            QStringLiteral("abc") };
+        for (int i = 0; i < array.size(); ++i) {
+            for (const auto &text : texts) {
+                QCOMPARE(array.valueEquals(i, text), array.value(i).toString() == text);
+            }
+        }
+    }
+
     void testEmptyViews()
     {
         QCOMPARE(PListArray().size(), 0);

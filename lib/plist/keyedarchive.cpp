@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using namespace Trivaro;
@@ -38,6 +39,11 @@ public:
             qCDebug(generalLogCategory) << "keyed archive reference too deep or cyclic" << uid;
             return QJsonValue::Null;
         }
+        // Once stopped, nothing more is decoded: the arrays still being walked may name a long
+        // string in every element.
+        if (m_exhausted) {
+            return QJsonValue::Null;
+        }
         const int index = int(uid);
         const PListObjectType type = m_objects.objectType(index);
         const QString text = type == PListObjectType::String ? m_objects.value(index).toString() : QString();
@@ -62,53 +68,104 @@ public:
     }
 
 private:
+    enum class Kind { Dictionary, Array, Unhandled };
+
+    // What an archived object stands for, with the arrays of its members: found once for each
+    // object and each class description, which may be named from many places, while finding
+    // a member reads all the keys before it.
+    struct Members
+    {
+        Kind kind = Kind::Unhandled;
+        PListArray keys;
+        PListArray values;
+    };
+
     QVariant archived(quint64 uid) const
     {
         return uid < quint64(m_objects.size()) ? m_objects.value(int(uid)) : QVariant();
     }
+    // The archived object when it is of @p type; nothing is decoded otherwise.
+    QVariant archived(quint64 uid, PListObjectType type) const
+    {
+        return uid < quint64(m_objects.size()) ? m_objects.value(int(uid), type) : QVariant();
+    }
 
     static quint64 uidOf(const QVariant &value) { return value.value<PListUid>().value; }
+    static quint64 uidAt(const PListArray &array, int index) { return uidOf(array.value(index, PListObjectType::Uid)); }
 
     // The class description's names run from the most specific to the most general.
+    Kind kindOf(quint64 classUid)
+    {
+        const auto found = m_kinds.find(classUid);
+        if (found != m_kinds.end()) {
+            return found->second;
+        }
+        const auto classDescription = archived(classUid, PListObjectType::Dict).value<PListDict>();
+        const auto classNames = classDescription.value(u"$classes", PListObjectType::Array).value<PListArray>();
+        Kind kind = Kind::Unhandled;
+        for (int i = 0; i < classNames.size() && kind == Kind::Unhandled; ++i) {
+            if (classNames.valueEquals(i, u"NSDictionary")) {
+                kind = Kind::Dictionary;
+            } else if (classNames.valueEquals(i, u"NSArray")) {
+                kind = Kind::Array;
+            }
+        }
+        m_kinds.emplace(classUid, kind);
+        return kind;
+    }
+
+    const Members &membersOf(quint64 uid, const PListDict &object)
+    {
+        const auto found = m_members.find(uid);
+        if (found != m_members.end()) {
+            return found->second;
+        }
+        Members members;
+        members.kind = kindOf(uidOf(object.value(u"$class", PListObjectType::Uid)));
+        if (members.kind == Kind::Dictionary) {
+            members.keys = object.value(u"NS.keys", PListObjectType::Array).value<PListArray>();
+        }
+        if (members.kind != Kind::Unhandled) {
+            members.values = object.value(u"NS.objects", PListObjectType::Array).value<PListArray>();
+        }
+        // Node-based: the reference stays valid while more objects are added.
+        return m_members.emplace(uid, std::move(members)).first->second;
+    }
+
     QJsonValue convertArchivedObject(quint64 uid, const PListDict &object)
     {
-        const auto classDescription = archived(uidOf(object.value(u"$class"))).value<PListDict>();
-        const auto classNames = classDescription.value(u"$classes").value<PListArray>();
-        for (int i = 0; i < classNames.size(); ++i) {
-            const QString className = classNames.value(i).toString();
-            if (className == QLatin1String("NSDictionary")) {
-                return convertDictionary(object);
-            }
-            if (className == QLatin1String("NSArray")) {
-                return convertArray(object);
-            }
+        const Members &members = membersOf(uid, object);
+        switch (members.kind) {
+        case Kind::Dictionary:
+            return convertDictionary(members);
+        case Kind::Array:
+            return convertArray(members);
+        case Kind::Unhandled:
+            break;
         }
         qCDebug(generalLogCategory) << "unhandled dict object" << uid;
         return QJsonValue::Null;
     }
 
-    QJsonObject convertDictionary(const PListDict &object)
+    QJsonObject convertDictionary(const Members &members)
     {
-        const auto keys = object.value(u"NS.keys").value<PListArray>();
-        const auto values = object.value(u"NS.objects").value<PListArray>();
-        const int count = std::min(keys.size(), values.size());
+        const int count = std::min(members.keys.size(), members.values.size());
         QJsonObject result;
         for (int i = 0; i < count; ++i) {
-            const QString key = archived(uidOf(keys.value(i))).toString();
+            const QString key = archived(uidAt(members.keys, i)).toString();
             if (!spend(key.size())) {
                 break;
             }
-            result.insert(key, convert(uidOf(values.value(i))));
+            result.insert(key, convert(uidAt(members.values, i)));
         }
         return result;
     }
 
-    QJsonArray convertArray(const PListDict &object)
+    QJsonArray convertArray(const Members &members)
     {
-        const auto values = object.value(u"NS.objects").value<PListArray>();
         QJsonArray result;
-        for (int i = 0; i < values.size(); ++i) {
-            result.push_back(convert(uidOf(values.value(i))));
+        for (int i = 0; i < members.values.size(); ++i) {
+            result.push_back(convert(uidAt(members.values, i)));
         }
         return result;
     }
@@ -129,6 +186,8 @@ private:
     }
 
     PListArray m_objects;
+    std::unordered_map<quint64, Members> m_members;
+    std::unordered_map<quint64, Kind> m_kinds;
     // The archived objects being converted, outermost first.
     std::vector<quint64> m_path;
     int m_valueCount = 0;

@@ -17,20 +17,35 @@ int PListArray::size() const
     return referenceSize == 0 ? 0 : int(m_length / referenceSize);
 }
 
-PListObjectType PListArray::objectType(int index) const
+std::optional<quint64> PListArray::referenceAt(int index) const
 {
     if (index < 0 || index >= size()) {
         qCDebug(generalLogCategory) << "object reference read beyond data size" << index;
-        return PListObjectType::Invalid;
+        return std::nullopt;
     }
-    return m_reader.objectType(m_reader.readObjectReference(m_begin + qint64(index) * m_reader.objectReferenceSize()));
+    return m_reader.readObjectReference(m_begin + qint64(index) * m_reader.objectReferenceSize());
+}
+
+PListObjectType PListArray::objectType(int index) const
+{
+    const auto reference = referenceAt(index);
+    return reference ? m_reader.objectType(*reference) : PListObjectType::Invalid;
 }
 
 QVariant PListArray::value(int index) const
 {
-    if (index < 0 || index >= size()) {
-        qCDebug(generalLogCategory) << "object reference read beyond data size" << index;
-        return {};
-    }
-    return m_reader.object(m_reader.readObjectReference(m_begin + qint64(index) * m_reader.objectReferenceSize()));
+    const auto reference = referenceAt(index);
+    return reference ? m_reader.object(*reference) : QVariant();
+}
+
+QVariant PListArray::value(int index, PListObjectType type) const
+{
+    const auto reference = referenceAt(index);
+    return reference ? m_reader.object(*reference, type) : QVariant();
+}
+
+bool PListArray::valueEquals(int index, QStringView text) const
+{
+    const auto reference = referenceAt(index);
+    return reference ? m_reader.objectEqualsText(*reference, text) : text.isEmpty();
 }

@@ -40,18 +40,35 @@ QVariant PListDict::value(int index) const
     return isInRange(index, count) ? objectAt(count + index) : QVariant();
 }
 
-QVariant PListDict::value(QStringView key) const
+int PListDict::slotOf(QStringView key) const
 {
     const int count = size();
     for (int i = 0; i < count; ++i) {
-        if (objectAt(i).toString() == key) {
-            return objectAt(count + i);
+        if (m_reader.objectEqualsText(referenceAt(i), key)) {
+            return count + i;
         }
     }
-    return {};
+    return -1;
+}
+
+QVariant PListDict::value(QStringView key) const
+{
+    const int slot = slotOf(key);
+    return slot < 0 ? QVariant() : objectAt(slot);
+}
+
+QVariant PListDict::value(QStringView key, PListObjectType type) const
+{
+    const int slot = slotOf(key);
+    return slot < 0 ? QVariant() : m_reader.object(referenceAt(slot), type);
+}
+
+quint64 PListDict::referenceAt(int slot) const
+{
+    return m_reader.readObjectReference(m_begin + qint64(slot) * m_reader.objectReferenceSize());
 }
 
 QVariant PListDict::objectAt(int slot) const
 {
-    return m_reader.object(m_reader.readObjectReference(m_begin + qint64(slot) * m_reader.objectReferenceSize()));
+    return m_reader.object(referenceAt(slot));
 }

@@ -25,9 +25,15 @@ public:
     QVariant value(int index) const;
     /// The value of the first key whose text equals @p key; invalid when there is none.
     QVariant value(QStringView key) const;
+    /// The same when that value is of @p type; invalid, and nothing decoded, otherwise.
+    QVariant value(QStringView key, PListObjectType type) const;
 
 private:
-    /// The object of the @p slot-th reference, keys and values counted together; checked by the caller.
+    /// The slot of the value of the first key whose text equals @p key; -1 when there is none.
+    int slotOf(QStringView key) const;
+    /// The @p slot-th reference, keys and values counted together; checked by the caller.
+    quint64 referenceAt(int slot) const;
+    /// The object of the @p slot-th reference.
     QVariant objectAt(int slot) const;
 
     PListReader m_reader;

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Trivaro;
 
 namespace {
@@ -208,6 +211,51 @@ PListObjectType PListReader::objectType(quint64 index) const
 {
     const qint64 position = objectPosition(index);
     return position < 0 ? PListObjectType::Invalid : typeOfMarker(byteAt(m_data, position));
+}
+
+// Whether @p bytes of UTF-8 can decode to @p size UTF-16 units: at most one unit per byte, and at
+// least one per four bytes, invalid ones included, after a byte-order mark of three.
+static bool utf8LengthAllows(quint64 bytes, quint64 size)
+{
+    return size <= bytes && bytes <= 4 * size + 3;
+}
+
+bool PListReader::objectEqualsText(quint64 index, QStringView text) const
+{
+    const qint64 position = objectPosition(index);
+    const uint8_t marker = position < 0 ? 0 : byteAt(m_data, position);
+    const PListObjectType type = position < 0 ? PListObjectType::Invalid : typeOfMarker(marker);
+    if (type != PListObjectType::String && type != PListObjectType::Data) {
+        return object(index).toString() == text;
+    }
+    // Strings and data may be long, and are decoded only where their length allows a match.
+    const Extent extent = readExtent(m_data, position);
+    const quint64 size = quint64(text.size());
+    const bool utf16 = (marker & 0xF0) == 0x60;
+    if (!extent.fits(m_data, utf16 ? 2 : 1)) {
+        return text.isEmpty();
+    }
+    const char *begin = m_data.constData() + extent.begin;
+    switch (marker & 0xF0) {
+    case 0x40: {
+        // Data reads as UTF-8 text up to its first NUL.
+        const auto window = std::min<quint64>(extent.length, 4 * size + 4);
+        const void *nul = std::memchr(begin, 0, window);
+        const quint64 bytes = nul ? quint64(static_cast<const char *>(nul) - begin) : extent.length;
+        return utf8LengthAllows(bytes, size) && QString::fromUtf8(begin, int(bytes)) == text;
+    }
+    case 0x50:
+        return extent.length == size && QLatin1String(begin, int(size)) == text;
+    case 0x60:
+        return extent.length == size && fromUtf16BigEndian(m_data, extent.begin, int(size)) == text;
+    default:
+        return utf8LengthAllows(extent.length, size) && QString::fromUtf8(begin, int(extent.length)) == text;
+    }
+}
+
+QVariant PListReader::object(quint64 index, PListObjectType type) const
+{
+    return objectType(index) == type ? object(index) : QVariant();
 }
 
 QVariant PListReader::object(quint64 index) const

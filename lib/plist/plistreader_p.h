@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -58,6 +59,8 @@ public:
     /// Integers as qint64, data as QByteArray, strings as QString, PListUid, PListArray,
     /// PListDict, booleans; an invalid variant for null, fill, unsupported and unreadable objects.
     QVariant object(quint64 index) const;
+    /// The object when it is of @p type; invalid, and nothing decoded, otherwise.
+    QVariant object(quint64 index, PListObjectType type) const;
 
 private:
     friend class PListArray;
@@ -68,6 +71,9 @@ private:
     quint64 readObjectReference(qint64 position) const;
     /// The position of the object's marker byte; -1 when there is none.
     qint64 objectPosition(quint64 index) const;
+    /// Whether object(@p index).toString() equals @p text; a string or data object is decoded
+    /// only when its stored length allows that.
+    bool objectEqualsText(quint64 index, QStringView text) const;
 
     QByteArray m_data;
     // The trailer's fields; all 0 for an empty reader.

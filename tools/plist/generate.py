@@ -159,6 +159,21 @@ def shared(objects):
     return inner
 
 
+def repeated_text(objects):
+    # Every element names the same long string: decoding it for each would cost their product.
+    text = objects.value('x' * 20000)
+    return objects.array([text] * 20000)
+
+
+def wide_shared(objects):
+    # One archived array whose dictionary holds 2,000 more keys before its members, named from
+    # 2,000 places: searching its keys at each would cost their product.
+    leaf = objects.add('v')
+    keys = {'!%04d' % i: leaf for i in range(2000)}
+    wide = objects.add(dict(keys, **{'$class': objects.class_uid(ARRAY), 'NS.objects': []}))
+    return objects.array([wide] * 2000)
+
+
 def main():
     OUTPUT.mkdir(parents=True, exist_ok=True)
     archive('reservation-archive.plist', reservation)
@@ -170,6 +185,8 @@ def main():
     archive('dangling-uid-archive.plist', dangling)
     archive('array-root-archive.plist', array_root)
     archive('shared-archive.plist', shared)
+    archive('repeated-text-archive.plist', repeated_text)
+    archive('wide-shared-archive.plist', wide_shared)
     write('plain-dictionary.plist', {
         'name': 'Erika',
         'city': 'äöü',
