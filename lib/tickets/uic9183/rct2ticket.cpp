@@ -3,6 +3,7 @@
 
 #include "uic9183ticketlayout.h"
 #include "tickets/digitdate_p.h"
+#include "util/latin1literal_p.h"
 
 #include <QRegularExpression>
 
@@ -17,30 +18,24 @@ struct TypeKeyword {
     Rct2Ticket::Type type;
 };
 
-template <std::size_t N>
-constexpr QLatin1String keyword(const char (&text)[N])
-{
-    return QLatin1String(text, int(N - 1));
-}
-
 // Combined ticket kinds come first, so that their keywords win over the contained single ones.
 constexpr TypeKeyword typeKeywords[] = {
-    {keyword("ticket+reservation"), Rct2Ticket::TransportReservation},
-    {keyword("fahrschein+reservierung"), Rct2Ticket::TransportReservation},
-    {keyword("menetjegy+helyjegy"), Rct2Ticket::TransportReservation},
-    {keyword("upgrade"), Rct2Ticket::Upgrade},
-    {keyword("aufpreis"), Rct2Ticket::Upgrade},
-    {keyword("ticket"), Rct2Ticket::Transport},
-    {keyword("billet"), Rct2Ticket::Transport},
-    {keyword("fahrkarte"), Rct2Ticket::Transport},
-    {keyword("fahrschein"), Rct2Ticket::Transport},
-    {keyword("cestovny listok"), Rct2Ticket::Transport},
-    {keyword("jizdenka"), Rct2Ticket::Transport},
-    {keyword("menetjegy"), Rct2Ticket::Transport},
-    {keyword("reservation"), Rct2Ticket::Reservation},
-    {keyword("reservierung"), Rct2Ticket::Reservation},
-    {keyword("helyjegy"), Rct2Ticket::Reservation},
-    {keyword("interrail"), Rct2Ticket::RailPass},
+    {latin1Literal("ticket+reservation"), Rct2Ticket::TransportReservation},
+    {latin1Literal("fahrschein+reservierung"), Rct2Ticket::TransportReservation},
+    {latin1Literal("menetjegy+helyjegy"), Rct2Ticket::TransportReservation},
+    {latin1Literal("upgrade"), Rct2Ticket::Upgrade},
+    {latin1Literal("aufpreis"), Rct2Ticket::Upgrade},
+    {latin1Literal("ticket"), Rct2Ticket::Transport},
+    {latin1Literal("billet"), Rct2Ticket::Transport},
+    {latin1Literal("fahrkarte"), Rct2Ticket::Transport},
+    {latin1Literal("fahrschein"), Rct2Ticket::Transport},
+    {latin1Literal("cestovny listok"), Rct2Ticket::Transport},
+    {latin1Literal("jizdenka"), Rct2Ticket::Transport},
+    {latin1Literal("menetjegy"), Rct2Ticket::Transport},
+    {latin1Literal("reservation"), Rct2Ticket::Reservation},
+    {latin1Literal("reservierung"), Rct2Ticket::Reservation},
+    {latin1Literal("helyjegy"), Rct2Ticket::Reservation},
+    {latin1Literal("interrail"), Rct2Ticket::RailPass},
 };
 
 bool matchesAt(QStringView text, qsizetype position, QLatin1String keyword)

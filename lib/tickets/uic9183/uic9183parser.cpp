@@ -17,7 +17,6 @@
 #include "tickets/era/fcb/fcbutil.h"
 #include "util/logging_p.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSharedData>
@@ -520,7 +519,6 @@ QDateTime Uic9183Parser::validFrom() const
     const Vendor1154UTBlock ut(findBlock(Vendor1154UTBlock::RecordId));
     const auto from = ut.findSubBlock("OD");
     if (!from.isNull()) {
-        qDebug() << "1154UT OD:" << from.toString();
         return dateTimeFrom1154UT(from);
     }
     const auto &rct2 = d->rct2(*this);

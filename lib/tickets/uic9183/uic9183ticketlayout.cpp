@@ -1,5 +1,6 @@
 #include "uic9183ticketlayout.h"
 
+#include "uic9183block_p.h"
 #include "uic9183utils.h"
 #include "util/logging_p.h"
 
@@ -37,13 +38,7 @@ Uic9183TicketLayoutField::Uic9183TicketLayoutField(const Uic9183Block &block, in
         return;
     }
     // The digits are checked above, so they read as numbers of the bytes in place.
-    const auto number = [field](int position, int length) {
-        quint32 value = 0;
-        for (int i = position; i < position + length; ++i) {
-            value = value * 10 + (quint32(quint8(field[i])) - 48);
-        }
-        return int(value);
-    };
+    const auto number = [field](int position, int length) { return Uic9183Records::asciiNumber(field + position, length); };
     const int textSize = number(9, 4);
     if (qint64(offset) + FieldHeaderSize + textSize > block.contentSize()) {
         qCWarning(generalLogCategory) << "Found U_TLAY field with invalid size" << textSize + FieldHeaderSize << block.size();

@@ -1,6 +1,7 @@
 #include "uic9183utils.h"
 
 #include "uic9183block.h"
+#include "uic9183block_p.h"
 #include "tickets/utf8text_p.h"
 #include "util/logging_p.h"
 
@@ -24,12 +25,7 @@ static int readNumber(const char *data, int size, int offset, int length)
         warnInvalidRead(offset, length, size);
         return 0;
     }
-    // Unsigned arithmetic: long runs of non-digit bytes wrap instead of overflowing.
-    quint32 value = 0;
-    for (int i = 0; i < length; ++i) {
-        value = value * 10 + (quint32(quint8(data[offset + i])) - 48);
-    }
-    return int(value);
+    return Uic9183Records::asciiNumber(data + offset, length);
 }
 
 static QString readString(const char *data, int size, int offset, int length)

@@ -202,7 +202,7 @@ Vendor0080BLSubBlock Vendor0080BLBlock::findSubBlock(const char *id) const
 
 QVariant Vendor0080BLBlock::findSubBlock(const QString &id) const
 {
-    return subBlockFormat.findVariant(firstBlock(), id);
+    return subBlockFormat.findVariant<Vendor0080BLSubBlock>(m_block, m_block.isNull() ? 0 : subblockOffset(m_block), id);
 }
 
 int Vendor0080BLBlock::subblockOffset(const Uic9183Block &block)

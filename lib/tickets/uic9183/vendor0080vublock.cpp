@@ -16,18 +16,10 @@ static bool isInside(const Uic9183Block &block, int offset, int size)
     return !block.isNull() && offset >= 0 && qint64(offset) + size <= block.contentSize();
 }
 
-// Big-endian, as VDV numbers are; 0 for what the record does not hold.
+// 0 for what the record does not hold.
 static quint32 readBlockNumber(const Uic9183Block &block, int offset, int length)
 {
-    if (length < 1 || length > 4 || !isInside(block, offset, length)) {
-        return 0;
-    }
-    const char *data = block.content() + offset;
-    quint32 value = 0;
-    for (int i = 0; i < length; ++i) {
-        value = (value << 8) | quint8(data[i]);
-    }
-    return value;
+    return block.isNull() ? 0 : VdvUtils::readNumber(block.content(), block.contentSize(), offset, length);
 }
 
 Vendor0080VUCommonData::Vendor0080VUCommonData() = default;

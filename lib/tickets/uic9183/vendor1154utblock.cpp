@@ -86,7 +86,7 @@ Vendor1154UTSubBlock Vendor1154UTBlock::findSubBlock(const char *id) const
 
 QVariant Vendor1154UTBlock::findSubBlock(const QString &id) const
 {
-    return subBlockFormat.findVariant(firstBlock(), id);
+    return subBlockFormat.findVariant<Vendor1154UTSubBlock>(m_block, 0, id);
 }
 
 }

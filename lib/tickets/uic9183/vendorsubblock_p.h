@@ -94,21 +94,12 @@ struct VendorSubBlockFormat {
 
     /// find() for scripts: a null variant when there is no such sub-block.
     template <typename SubBlock>
-    QVariant findVariant(SubBlock first, const QString &id) const
+    QVariant findVariant(const Uic9183Block &block, int offset, const QString &id) const
     {
-        if (id.size() != idSize) {
-            return {};
-        }
-        const auto key = id.toLatin1();
-        if (qstrnlen(key.constData(), uint(idSize)) < uint(idSize)) {
-            return {};
-        }
-        for (auto subBlock = first; !subBlock.isNull(); subBlock = subBlock.nextBlock()) {
-            if (std::memcmp(subBlock.id(), key.constData(), std::size_t(idSize)) == 0) {
-                return QVariant::fromValue(subBlock);
-            }
-        }
-        return {};
+        // An id of another length finds nothing, after the same checks of the first sub-block.
+        const auto key = id.size() == idSize ? id.toLatin1() : QByteArray();
+        const auto subBlock = find<SubBlock>(block, offset, key.constData());
+        return subBlock.isNull() ? QVariant() : QVariant::fromValue(subBlock);
     }
 };
 

@@ -2,21 +2,31 @@
 
 namespace Trivaro::VdvUtils {
 
-static bool isInside(const QByteArray &data, qint64 offset, int length)
+static bool isInside(qint64 size, qint64 offset, int length)
 {
-    return offset >= 0 && length >= 0 && offset + length <= data.size();
+    return offset >= 0 && length >= 0 && offset + length <= size;
 }
 
-quint32 readNumber(const QByteArray &data, qint64 offset, int length)
+static bool isInside(const QByteArray &data, qint64 offset, int length)
 {
-    if (length < 1 || length > 4 || !isInside(data, offset, length)) {
+    return isInside(data.size(), offset, length);
+}
+
+quint32 readNumber(const char *data, qint64 size, qint64 offset, int length)
+{
+    if (length < 1 || length > 4 || !isInside(size, offset, length)) {
         return 0;
     }
     quint32 value = 0;
     for (int i = 0; i < length; ++i) {
-        value = (value << 8) | quint8(data[int(offset) + i]);
+        value = (value << 8) | quint8(data[offset + i]);
     }
     return value;
+}
+
+quint32 readNumber(const QByteArray &data, qint64 offset, int length)
+{
+    return readNumber(data.constData(), data.size(), offset, length);
 }
 
 QDateTime decodePackedDateTime(quint32 value)

@@ -14,6 +14,8 @@ namespace VdvUtils {
 
 /// Big-endian unsigned number of 1 to 4 bytes.
 TRIVARO_AUTOTEST_EXPORT quint32 readNumber(const QByteArray &data, qint64 offset, int length);
+/// The same over the @p size bytes at @p data, for callers that hold no QByteArray.
+quint32 readNumber(const char *data, qint64 size, qint64 offset, int length);
 /// Packed local date-time, from the most significant bit: years since 1990 (7 bits), month (4),
 /// day (5), hour (5), minute (6), seconds / 2 (5).
 TRIVARO_AUTOTEST_EXPORT QDateTime decodePackedDateTime(quint32 value);
