@@ -3,6 +3,7 @@
 #include "mergeutil.h"
 #include "mergeutil_p.h"
 
+#include "datatypes/dynamicclass_p.h"
 #include "datatypes/organization.h"
 #include "datatypes/person.h"
 #include "datatypes/reservation.h"
@@ -208,11 +209,16 @@ QVariant MergeUtil::merge(const QVariant &lhs, const QVariant &rhs)
         return merge(rhs, lhs);
     }
 
-    const bool rhsIsDerived = lhs.userType() != rhs.userType() && inheritsMetaType(rhs, lhs);
+    // Base-class handles may hold derived data (an Airport as a pick-up location): the classes of
+    // the data decide which side survives and which properties merge.
+    const QMetaObject *lhsClass = Internal::dynamicMetaObject(Internal::gadgetMetaObject(lhs.userType()), lhs.constData());
+    const QMetaObject *rhsClass = Internal::dynamicMetaObject(Internal::gadgetMetaObject(rhs.userType()), rhs.constData());
+    bool rhsIsDerived = lhs.userType() != rhs.userType() && inheritsMetaType(rhs, lhs);
+    if (lhsClass != rhsClass && (rhsClass->inherits(lhsClass) || lhsClass->inherits(rhsClass))) {
+        rhsIsDerived = rhsClass->inherits(lhsClass);
+    }
     QVariant result = rhsIsDerived ? rhs : lhs;
-    const QMetaObject *metaObject = Internal::gadgetMetaObject(result.userType());
-    const QMetaObject *lhsClass = rhsIsDerived ? Internal::gadgetMetaObject(lhs.userType()) : metaObject;
-    const QMetaObject *rhsClass = rhsIsDerived ? metaObject : Internal::gadgetMetaObject(rhs.userType());
+    const QMetaObject *metaObject = rhsIsDerived ? rhsClass : lhsClass;
     for (int i = 0; i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         if (!property.isStored()) {
