@@ -91,4 +91,18 @@ static void isSameOnPairs(benchmark::State &state)
 }
 BENCHMARK(isSameOnPairs)->Arg(10)->Arg(100);
 
+// Each booking merged with the same booking from another document, as the post-processor merges
+// the duplicates it finds.
+static void mergeDuplicates(benchmark::State &state)
+{
+    const auto elements = reservations(int(state.range(0)));
+    for (auto _ : state) {
+        for (const auto &element : elements) {
+            benchmark::DoNotOptimize(MergeUtil::merge(element, element));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(mergeDuplicates)->Arg(100);
+
 BENCHMARK_MAIN();

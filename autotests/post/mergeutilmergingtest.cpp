@@ -4,12 +4,15 @@
 #include "datatypes/flight.h"
 #include "datatypes/organization.h"
 #include "datatypes/person.h"
+#include "datatypes/place.h"
 #include "datatypes/reservation.h"
 #include "datatypes/ticket.h"
 #include "datatypes/traintrip.h"
+#include "jsonld/jsonlddocument.h"
 #include "post/mergeutil.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 
@@ -94,6 +97,38 @@ private Q_SLOTS:
         const auto merged = MergeUtil::merge(onFlight, onTrain).value<TrainReservation>();
         QCOMPARE(merged.reservationNumber(), QStringLiteral("X1"));
         QCOMPARE(merged.reservationFor().value<Flight>().flightNumber(), QStringLiteral("LH 400"));
+    }
+
+    // A pick-up location is a Place that may hold an Airport: the airport and what only it has
+    // survive, whichever side holds it, and the other side's details are merged in.
+    void testDerivedDataInBaseHandle_data()
+    {
+        QTest::addColumn<bool>("airportOnRight");
+        QTest::newRow("airport on the right") << true;
+        QTest::newRow("airport on the left") << false;
+    }
+
+    void testDerivedDataInBaseHandle()
+    {
+        QFETCH(bool, airportOnRight);
+        Place town;
+        town.setName(QStringLiteral("Frankfurt"));
+        town.setTelephone(QStringLiteral("+49 69 1"));
+        Airport airport;
+        airport.setName(QStringLiteral("Frankfurt Airport"));
+        airport.setIataCode(QStringLiteral("FRA"));
+        RentalCarReservation inTown;
+        inTown.setPickupLocation(town);
+        RentalCarReservation atAirport;
+        atAirport.setPickupLocation(airport);
+        const QVariant lhs = QVariant::fromValue(airportOnRight ? inTown : atAirport);
+        const QVariant rhs = QVariant::fromValue(airportOnRight ? atAirport : inTown);
+
+        const QJsonObject location
+            = JsonLdDocument::toJson(MergeUtil::merge(lhs, rhs)).value(QLatin1String("pickupLocation")).toObject();
+        QCOMPARE(location.value(QLatin1String("@type")).toString(), QStringLiteral("Airport"));
+        QCOMPARE(location.value(QLatin1String("iataCode")).toString(), QStringLiteral("FRA"));
+        QCOMPARE(location.value(QLatin1String("telephone")).toString(), QStringLiteral("+49 69 1"));
     }
 
     void testModifiedTimeOrder_data()

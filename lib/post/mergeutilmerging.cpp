@@ -3,6 +3,7 @@
 #include "mergeutil.h"
 #include "mergeutil_p.h"
 
+#include "datatypes/dynamicclass_p.h"
 #include "datatypes/organization.h"
 #include "datatypes/person.h"
 #include "datatypes/reservation.h"
@@ -166,6 +167,19 @@ QVariant mergeValue(const char *propertyName, const QVariant &lhs, const QVarian
     return rhs;
 }
 
+// @p property of @p resultClass read on @p value, of the class @p valueClass: directly where that
+// is the result's class, else by name, and absent where the value's class lacks it. Each look-up
+// by name walks the class's properties, and merging reads every property on both sides.
+QVariant readProperty(const QVariant &value, const QMetaObject *valueClass, const QMetaObject *resultClass,
+    const QMetaProperty &property)
+{
+    if (valueClass == resultClass) {
+        return property.readOnGadget(value.constData());
+    }
+    const int index = valueClass->indexOfProperty(property.name());
+    return index < 0 ? QVariant() : valueClass->property(index).readOnGadget(value.constData());
+}
+
 bool isModifiedBefore(const QVariant &lhs, const QVariant &rhs)
 {
     if (!canConvert<Reservation>(lhs) || !canConvert<Reservation>(rhs)) {
@@ -195,17 +209,23 @@ QVariant MergeUtil::merge(const QVariant &lhs, const QVariant &rhs)
         return merge(rhs, lhs);
     }
 
-    const bool rhsIsDerived = lhs.userType() != rhs.userType() && inheritsMetaType(rhs, lhs);
+    // Base-class handles may hold derived data (an Airport as a pick-up location): the classes of
+    // the data decide which side survives and which properties merge.
+    const QMetaObject *lhsClass = Internal::dynamicMetaObject(Internal::gadgetMetaObject(lhs.userType()), lhs.constData());
+    const QMetaObject *rhsClass = Internal::dynamicMetaObject(Internal::gadgetMetaObject(rhs.userType()), rhs.constData());
+    bool rhsIsDerived = lhs.userType() != rhs.userType() && inheritsMetaType(rhs, lhs);
+    if (lhsClass != rhsClass && (rhsClass->inherits(lhsClass) || lhsClass->inherits(rhsClass))) {
+        rhsIsDerived = rhsClass->inherits(lhsClass);
+    }
     QVariant result = rhsIsDerived ? rhs : lhs;
-    const QMetaObject *metaObject = Internal::gadgetMetaObject(result.userType());
+    const QMetaObject *metaObject = rhsIsDerived ? rhsClass : lhsClass;
     for (int i = 0; i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         if (!property.isStored()) {
             continue;
         }
-        // A property that one side's type lacks reads as absent there.
-        const QVariant value = mergeValue(property.name(), JsonLdDocument::readProperty(lhs, property.name()),
-            JsonLdDocument::readProperty(rhs, property.name()));
+        const QVariant value = mergeValue(property.name(), readProperty(lhs, lhsClass, metaObject, property),
+            readProperty(rhs, rhsClass, metaObject, property));
         if (!JsonLd::valueIsNull(value)) {
             property.writeOnGadget(result.data(), value);
         }
