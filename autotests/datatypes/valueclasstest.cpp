@@ -167,7 +167,8 @@ private Q_SLOTS:
         reservation.setReservationStatus(Reservation::ReservationCancelled);
         QVERIFY(sharesData(reservation, shared));
 
-        // Place-typed members compare as places: an airport with the same place data is no change.
+        // Place-typed members compare as places, but an airport with the same place data holds
+        // more than the plain place it replaces: the setter takes it. Set again, it is no change.
         Place station;
         station.setName(QStringLiteral("Airport"));
         station.setGeo(GeoCoordinates(50.05f, 8.57f));
@@ -181,8 +182,16 @@ private Q_SLOTS:
         airport.setIdentifier(station.identifier());
         airport.setIataCode(QStringLiteral("FRA"));
         rental.setPickupLocation(airport);
-        QVERIFY(sharesData(rental, rentalCopy));
-        QVERIFY(sharesData(rental.pickupLocation(), station));
+        QVERIFY(!sharesData(rental, rentalCopy));
+        QVERIFY(sharesData(rental.pickupLocation(), Place(airport)));
+        const RentalCarReservation withAirport = rental;
+        Airport sameAirport;
+        sameAirport.setName(airport.name());
+        sameAirport.setGeo(airport.geo());
+        sameAirport.setIdentifier(airport.identifier());
+        sameAirport.setIataCode(airport.iataCode());
+        rental.setPickupLocation(sameAirport);
+        QVERIFY(sharesData(rental, withAirport));
     }
 
     void testStrictStrings_data()

@@ -116,6 +116,39 @@ private Q_SLOTS:
         QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(base, value))), Test::compactJson(merged));
         QCOMPARE(Test::compactJson(writtenProperty(JsonLdDocument::apply(value, base))), Test::compactJson(merged));
     }
+
+    // Derived data without a member of the base class still differs from the empty base value
+    // a property starts with, so that setting it is not skipped as a change to nothing.
+    void testDerivedMembersOnly_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QByteArray>("nested");
+        QTest::newRow("airport by code") << QStringLiteral("RentalCarReservation") << QStringLiteral("pickupLocation")
+                                         << QByteArray("{'@type': 'Airport', 'iataCode': 'MUC'}");
+        QTest::newRow("airline by code") << QStringLiteral("FlightReservation") << QStringLiteral("provider")
+                                         << QByteArray("{'@type': 'Airline', 'iataCode': 'LH'}");
+        QTest::newRow("train station, type only") << QStringLiteral("TaxiReservation") << QStringLiteral("pickupLocation")
+                                                  << QByteArray("{'@type': 'TrainStation', 'name': 'Frankfurt Hbf'}");
+    }
+    void testDerivedMembersOnly()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, property);
+        QFETCH(QByteArray, nested);
+        const QJsonObject nestedObject = Test::jsonObject(nested.constData());
+        const QVariant value = JsonLdDocument::fromJsonSingular({ { QStringLiteral("@type"), type }, { property, nestedObject } });
+        QCOMPARE(Test::compactJson(JsonLdDocument::toJson(value).value(property)), Test::compactJson(nestedObject));
+
+        // Set again over a base value with the same base members.
+        const QString baseType = QString::fromLatin1(JsonLdDocument::readProperty(value, property.toLatin1().constData()).typeName()).section(QLatin1String("::"), 1);
+        QJsonObject baseObject = nestedObject;
+        baseObject.insert(QStringLiteral("@type"), baseType);
+        baseObject.remove(QStringLiteral("iataCode"));
+        QVariant overBase = JsonLdDocument::fromJsonSingular({ { QStringLiteral("@type"), type }, { property, baseObject } });
+        JsonLdDocument::writeProperty(overBase, property.toLatin1().constData(), JsonLdDocument::readProperty(value, property.toLatin1().constData()));
+        QCOMPARE(Test::compactJson(JsonLdDocument::toJson(overBase).value(property)), Test::compactJson(nestedObject));
+    }
 };
 
 QTEST_GUILESS_MAIN(JsonLdRoundTripTest)

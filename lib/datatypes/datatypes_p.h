@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datatypes/datatypes.h"
+#include "datatypes/dynamicclass_p.h"
 
 #include <QDateTime>
 #include <QSharedData>
@@ -102,11 +103,24 @@ void detach(QExplicitlySharedDataPointer<Root> &d)
     }
 }
 
-/// The setter rule: an equal value leaves the data shared and untouched.
+/// Whether two handles share data of one class. A Place-typed handle over an Airport equals a
+/// plain Place with the same Place members, yet holds more: a setter must not keep the plain one.
+template <typename T>
+bool sameDataClass(const T &lhs, const T &rhs)
+{
+    if constexpr (QtPrivate::IsGadgetHelper<T>::IsRealGadget) {
+        return dynamicMetaObject(&T::staticMetaObject, &lhs) == dynamicMetaObject(&T::staticMetaObject, &rhs);
+    } else {
+        return true;
+    }
+}
+
+/// The setter rule: an equal value of the same class leaves the data shared and untouched.
 template <typename Root, typename Private, typename T>
 void setIfChanged(QExplicitlySharedDataPointer<Root> &d, T Private::*member, const T &value)
 {
-    if (strictEquals(privateOf<Private>(d)->*member, value)) {
+    const T &current = privateOf<Private>(d)->*member;
+    if (strictEquals(current, value) && sameDataClass(current, value)) {
         return;
     }
     detach(d);
