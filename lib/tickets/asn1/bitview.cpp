@@ -32,12 +32,14 @@ QByteArray BitView::bytesAt(uint64_t pos, int count) const
         }
         return result;
     }
-    // Each byte from the end of one and the start of the next.
+    // Each byte from the end of one and the start of the next, written through the pointer:
+    // QByteArray's operator[] checks for sharing on every byte.
     const auto byteAt = [this](uint64_t index) { return index < uint64_t(m_size) ? unsigned(m_data[index]) : 0u; };
     const auto first = pos / 8;
     const int shift = int(pos % 8);
+    char *bytes = result.data();
     for (int i = 0; i < result.size(); ++i) {
-        result[i] = char(((byteAt(first + uint64_t(i)) << shift) | (byteAt(first + uint64_t(i) + 1) >> (8 - shift))) & 0xFF);
+        bytes[i] = char(((byteAt(first + uint64_t(i)) << shift) | (byteAt(first + uint64_t(i) + 1) >> (8 - shift))) & 0xFF);
     }
     return result;
 }

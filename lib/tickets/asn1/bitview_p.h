@@ -66,6 +66,16 @@ public:
     /// @p count bytes starting at any bit position @p pos; never a null byte array.
     QByteArray bytesAt(uint64_t pos, int count) const;
 
+    /// The @p count bytes at @p pos in place, when @p pos starts a byte and all of them lie
+    /// inside the view; else null, and bytesAt() gives them.
+    const char *bytesInPlace(uint64_t pos, int count) const
+    {
+        if (pos % 8 != 0 || count < 0 || pos / 8 > uint64_t(m_size) || uint64_t(count) > uint64_t(m_size) - pos / 8) {
+            return nullptr;
+        }
+        return reinterpret_cast<const char *>(m_data) + pos / 8;
+    }
+
     /// @p N bits starting at @p pos, the bit at @p pos in member N - 1: the layout of UPER
     /// presence maps, whose first bit belongs to the first optional field.
     template <std::size_t N>

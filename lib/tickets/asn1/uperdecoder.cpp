@@ -3,6 +3,7 @@
 #include "tickets/utf8text_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 using namespace Trivaro;
@@ -45,13 +46,15 @@ int64_t UPERDecoder::readUnconstrainedWholeNumber()
 
 QByteArray UPERDecoder::readIA5String(int count)
 {
-    QByteArray result(std::max(count, 0), '\0');
+    QByteArray result(std::max(count, 0), Qt::Uninitialized);
+    // Written through the pointer: QByteArray's operator[] checks for sharing on every byte.
+    char *characterData = result.data();
     // Nine characters of seven bits per read of 63.
     for (int i = 0; i < result.size();) {
         const int characters = std::min(9, int(result.size()) - i);
         const auto bits = readBits(characters * 7);
         for (int k = characters - 1; k >= 0; --k) {
-            result[i + k] = char((bits >> ((characters - 1 - k) * 7)) & 0x7F);
+            characterData[i + k] = char((bits >> ((characters - 1 - k) * 7)) & 0x7F);
         }
         i += characters;
     }
@@ -71,11 +74,25 @@ QByteArray UPERDecoder::readIA5String(int minimumSize, int maximumSize)
     return readIA5String(int(readConstrainedWholeNumber(minimumSize, maximumSize)));
 }
 
+// Up to the first zero byte.
+static QString textOf(const char *data, int size)
+{
+    const auto end = static_cast<const char *>(std::memchr(data, '\0', std::size_t(size)));
+    return utf8Text(data, end ? int(end - data) : size);
+}
+
 QString UPERDecoder::readUtf8String()
 {
-    const auto octets = readOctetString();
-    const auto end = octets.indexOf('\0');
-    auto text = utf8Text(octets.constData(), end < 0 ? octets.size() : end);
+    // Most texts start on a byte: read in place, without a copy of their bytes first.
+    const auto size = readLengthDeterminant();
+    QString text;
+    if (const char *inPlace = m_view.bytesInPlace(uint64_t(int64_t(m_offset)), size)) {
+        text = textOf(inPlace, size);
+    } else {
+        const auto octets = m_view.bytesAt(uint64_t(int64_t(m_offset)), size);
+        text = textOf(octets.constData(), octets.size());
+    }
+    advance(int64_t(size) * 8);
     if (text.isNull()) {
         text = QLatin1String("");
     }

@@ -136,7 +136,7 @@ QDateTime Rct2TicketPrivate::journeyTime(int row, int dateColumn, int timeColumn
     return result;
 }
 
-QRegularExpressionMatch Rct2TicketPrivate::matchReservationLine() const
+QRegularExpressionMatch Rct2LayoutCells::matchReservationLine() const
 {
     static const QRegularExpression patterns[] = {
         QRegularExpression(QStringLiteral("ZUG +(?P<train_number>\\d+) +(?P<train_category>[A-Z][A-Z0-9]+) +WAGEN +(?P<coach>\\d+) +PLATZ +(?P<seat>\\d[\\d, ]+)"),
@@ -144,7 +144,7 @@ QRegularExpressionMatch Rct2TicketPrivate::matchReservationLine() const
         QRegularExpression(QStringLiteral("ZUG +(?P<train_number>\\d+) +WAGEN +(?P<coach>\\d+) +PLATZ +(?P<seat>\\d[\\d, ]+)"),
                            QRegularExpression::CaseInsensitiveOption),
     };
-    const auto line = layout.text(8, 0, 72, 1);
+    const auto line = m_layout.text(8, 0, 72, 1);
     QRegularExpressionMatch match;
     for (const auto &pattern : patterns) {
         match = pattern.match(line);
@@ -155,24 +155,49 @@ QRegularExpressionMatch Rct2TicketPrivate::matchReservationLine() const
     return match;
 }
 
+Rct2LayoutCells::Rct2LayoutCells(const Uic9183TicketLayout &layout)
+    : m_layout(layout)
+{
+}
+
+Rct2TicketPrivate::Rct2TicketPrivate(const Uic9183TicketLayout &layout)
+    : Rct2TicketPrivate(layout, std::make_shared<Rct2LayoutCells>(layout))
+{
+}
+
+Rct2TicketPrivate::Rct2TicketPrivate(const Uic9183TicketLayout &layout, std::shared_ptr<const Rct2LayoutCells> cells)
+    : layout(layout)
+    , cells(std::move(cells))
+{
+}
+
 Rct2Ticket::Rct2Ticket()
     : d(new Rct2TicketPrivate)
 {
 }
 
 Rct2Ticket::Rct2Ticket(const Uic9183TicketLayout &layout)
-    : d(new Rct2TicketPrivate)
+    : d(new Rct2TicketPrivate(layout))
 {
-    d->layout = layout;
+}
+
+Rct2Ticket::Rct2Ticket(Rct2TicketPrivate *reading)
+    : d(reading)
+{
 }
 
 Rct2Ticket::Rct2Ticket(const Rct2Ticket &other) = default;
 Rct2Ticket::~Rct2Ticket() = default;
 Rct2Ticket &Rct2Ticket::operator=(const Rct2Ticket &other) = default;
 
+bool Rct2LayoutCells::isValid() const
+{
+    return m_isValid.get([this] { return m_layout.isValid() && m_layout.type() == QLatin1String("RCT2"); });
+}
+
 bool Rct2TicketPrivate::isValid() const
 {
-    return m_isValid.get([this] { return layout.isValid() && layout.type() == QLatin1String("RCT2"); });
+    return cells->isValid();
 }
 
 bool Rct2Ticket::isValid() const
@@ -197,9 +222,9 @@ QDate Rct2TicketUtil::readPrintedDate(QStringView text)
     return shortDate.isValid() && shortDate.year() < 2000 ? shortDate.addYears(100) : shortDate;
 }
 
-QDate Rct2TicketPrivate::readFirstDayOfValidity() const
+QDate Rct2LayoutCells::readFirstDayOfValidity() const
 {
-    const auto text = layout.text(3, 1, 48, 1);
+    const auto text = m_layout.text(3, 1, 48, 1);
     const auto firstDigit = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
     if (firstDigit == text.end()) {
         return {};
@@ -209,11 +234,11 @@ QDate Rct2TicketPrivate::readFirstDayOfValidity() const
     return date.isValid() ? date : DigitDate::date(dateText.left(4), QLatin1String("yyyy"));
 }
 
-Rct2Ticket::Type Rct2TicketPrivate::readType() const
+Rct2Ticket::Type Rct2LayoutCells::readType() const
 {
     QString titles[2];
     for (int row = 0; row < 2; ++row) {
-        titles[row] = layout.text(row, 14, 38, 1).trimmed().remove(QLatin1Char(' ')).toCaseFolded();
+        titles[row] = m_layout.text(row, 14, 38, 1).trimmed().remove(QLatin1Char(' ')).toCaseFolded();
     }
     for (const auto &entry : typeKeywords) {
         if (isKeyword(titles[0], entry.keyword) || isKeyword(titles[1], entry.keyword)) {
@@ -226,7 +251,7 @@ Rct2Ticket::Type Rct2TicketPrivate::readType() const
         }
     }
     // Spaces kept here, so that keywords of two words can match a single field.
-    for (const auto &field : layout.fields(0, 14, 38, 2)) {
+    for (const auto &field : m_layout.fields(0, 14, 38, 2)) {
         const auto text = field.text().toCaseFolded();
         for (const auto &entry : typeKeywords) {
             if (containsKeyword(text, entry.keyword)) {
@@ -237,19 +262,34 @@ Rct2Ticket::Type Rct2TicketPrivate::readType() const
     return Rct2Ticket::Unknown;
 }
 
-Rct2Ticket::Type Rct2TicketPrivate::type() const
+Rct2Ticket::Type Rct2LayoutCells::type() const
 {
     return m_type.get([this] { return readType(); });
 }
 
-QDate Rct2TicketPrivate::firstDayOfValidity() const
+QDate Rct2LayoutCells::firstDayOfValidity() const
 {
     return m_firstDayOfValidity.get([this] { return readFirstDayOfValidity(); });
 }
 
-QRegularExpressionMatch Rct2TicketPrivate::reservationLineMatch() const
+QRegularExpressionMatch Rct2LayoutCells::reservationLine() const
 {
     return m_reservationLine.get([this] { return matchReservationLine(); });
+}
+
+Rct2Ticket::Type Rct2TicketPrivate::type() const
+{
+    return cells->type();
+}
+
+QDate Rct2TicketPrivate::firstDayOfValidity() const
+{
+    return cells->firstDayOfValidity();
+}
+
+QRegularExpressionMatch Rct2TicketPrivate::reservationLineMatch() const
+{
+    return cells->reservationLine();
 }
 
 QDate Rct2Ticket::firstDayOfValidity() const

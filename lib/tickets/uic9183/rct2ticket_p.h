@@ -11,6 +11,8 @@
 #include <QSharedData>
 #include <QStringView>
 
+#include <memory>
+
 namespace Trivaro {
 
 namespace Rct2TicketUtil {
@@ -21,11 +23,39 @@ TRIVARO_AUTOTEST_EXPORT QDate readPrintedDate(QStringView text);
 
 }
 
-/// What an RCT2 ticket reads from its layout. Cells that do not depend on the context date are
-/// interpreted once, on first use, since every getter consults the kind of ticket.
+/// The cells of an RCT2 layout that do not depend on the context date, interpreted once, on
+/// first use, since every getter consults the kind of ticket. Shared by the readings of one
+/// layout: the parser's own and the one it hands out would otherwise interpret it twice.
+class Rct2LayoutCells
+{
+public:
+    explicit Rct2LayoutCells(const Uic9183TicketLayout &layout);
+
+    bool isValid() const;
+    Rct2Ticket::Type type() const;
+    QDate firstDayOfValidity() const;
+    QRegularExpressionMatch reservationLine() const;
+
+private:
+    Rct2Ticket::Type readType() const;
+    QDate readFirstDayOfValidity() const;
+    QRegularExpressionMatch matchReservationLine() const;
+
+    const Uic9183TicketLayout m_layout;
+    Internal::ComputedOnce<bool> m_isValid;
+    Internal::ComputedOnce<Rct2Ticket::Type> m_type;
+    Internal::ComputedOnce<QDate> m_firstDayOfValidity;
+    Internal::ComputedOnce<QRegularExpressionMatch> m_reservationLine;
+};
+
+/// What an RCT2 ticket reads from its layout.
 class Rct2TicketPrivate : public QSharedData
 {
 public:
+    explicit Rct2TicketPrivate(const Uic9183TicketLayout &layout = {});
+    /// Another reading of the same layout, with a context of its own.
+    Rct2TicketPrivate(const Uic9183TicketLayout &layout, std::shared_ptr<const Rct2LayoutCells> cells);
+
     bool isValid() const;
     Rct2Ticket::Type type() const;
     QDate firstDayOfValidity() const;
@@ -35,21 +65,14 @@ public:
     QString trimmedText(int row, int column, int width) const;
 
     Uic9183TicketLayout layout;
+    std::shared_ptr<const Rct2LayoutCells> cells;
     QDateTime contextDateTime;
     // The parser dates its layouts from U_HEAD; its issuing time is read only when a journey
     // date needs it, a local-time conversion being the costliest part of it.
     Uic9183Head contextHead;
 
 private:
-    Rct2Ticket::Type readType() const;
-    QDate readFirstDayOfValidity() const;
-    QRegularExpressionMatch matchReservationLine() const;
     QDate contextDate() const;
-
-    Internal::ComputedOnce<bool> m_isValid;
-    Internal::ComputedOnce<Rct2Ticket::Type> m_type;
-    Internal::ComputedOnce<QDate> m_firstDayOfValidity;
-    Internal::ComputedOnce<QRegularExpressionMatch> m_reservationLine;
 };
 
 }
