@@ -298,6 +298,7 @@ private Q_SLOTS:
         QTest::newRow("multi-byte") << QByteArray::fromHex("05c3bce282ac") << QStringLiteral("ü€") << 48;
         QTest::newRow("empty") << QByteArray::fromHex("00") << QString(QLatin1String("")) << 8;
         QTest::newRow("past the end") << QByteArray::fromHex("05") << QString(QLatin1String("")) << 48;
+        QTest::newRow("partly past the end") << QByteArray::fromHex("046162") << QStringLiteral("ab") << 40;
     }
 
     void testUtf8String()
@@ -312,6 +313,22 @@ private Q_SLOTS:
         QCOMPARE(result, text);
         QVERIFY(!result.isNull());
         QCOMPARE(decoder.offset(), offset);
+    }
+
+    // Texts that do not start on a byte are read from the bits across the bytes.
+    void testUnalignedUtf8String()
+    {
+        const QString text = QStringLiteral("abü€");
+        const auto bytes = text.toUtf8();
+        BitWriter writer;
+        writer.writeBits(0b101, 3).writeLengthDeterminant(bytes.size()).writeBytes(bytes).writeLengthDeterminant(2).writeBytes("x");
+        Decoding decoding(writer.data());
+        auto &decoder = decoding.decoder;
+        decoder.seek(3);
+        QCOMPARE(decoder.readUtf8String(), text);
+        QCOMPARE(decoder.offset(), 3 + 8 + 8 * int(bytes.size()));
+        // One octet present, the other past the end.
+        QCOMPARE(decoder.readUtf8String(), QStringLiteral("x"));
     }
 
     void testOctetString()
