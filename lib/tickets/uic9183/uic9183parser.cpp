@@ -391,16 +391,17 @@ TrainStation returnStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, 
 std::optional<QDateTime> validityOf(const Fcb::UicRailTicketData &fcb, End end)
 {
     const auto document = firstDocument(fcb);
-    const auto issued = fcb.issuingDetail().issueingDateTime();
+    // Only for a document that is dated from it: a ticket without FCB has none.
+    const auto issued = [&fcb] { return fcb.issuingDetail().issueingDateTime(); };
     const bool start = end == End::Departure;
     if (const auto reservation = documentAs<Fcb::ReservationData>(document)) {
-        return start ? reservation->departureDateTime(issued) : reservation->arrivalDateTime(issued);
+        return start ? reservation->departureDateTime(issued()) : reservation->arrivalDateTime(issued());
     }
     if (const auto openTicket = documentAs<Fcb::OpenTicketData>(document)) {
-        return start ? openTicket->validFrom(issued) : openTicket->validUntil(issued);
+        return start ? openTicket->validFrom(issued()) : openTicket->validUntil(issued());
     }
     if (const auto pass = documentAs<Fcb::PassData>(document)) {
-        return start ? pass->validFrom(issued) : pass->validUntil(issued);
+        return start ? pass->validFrom(issued()) : pass->validUntil(issued());
     }
     return std::nullopt;
 }
