@@ -356,6 +356,9 @@ private Q_SLOTS:
         QTest::newRow("FCB without code keeps 0080BL")
             << Records{bl({{"035", "1160"}}), fcb("'transportDocument': [{'ticket': {'OpenTicketData': {'fromStationNameUTF8': 'Berlin'}}}]")} << departure
             << QStringLiteral("Berlin") << QStringLiteral("ibnr:8001160") << QString();
+        QTest::newRow("FCB name over 0080BL and RCT2")
+            << Records{layout, bl({{"015", "Berlin Hbf"}, {"035", "1160"}}), fcb("'transportDocument': [{'ticket': {'OpenTicketData': {'fromStationNameUTF8': 'Berlin'}}}]")}
+            << departure << QStringLiteral("Berlin") << QStringLiteral("ibnr:8001160") << QString();
         QTest::newRow("FCB German station") << Records{bl({{"035", "1160"}}), fcb("'transportDocument': [{'ticket': {'ReservationData': {'fromStationNum': "
                                                                                    "8000105, 'fromStationNameUTF8': 'Frankfurt(Main)Hbf'}}}]")}
                                             << departure << QStringLiteral("Frankfurt(Main)Hbf") << QString() << QStringLiteral("DE");

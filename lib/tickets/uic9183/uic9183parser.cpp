@@ -322,30 +322,47 @@ void applyIdentifierOfSameStation(TrainStation &station, const TrainStation &oth
 
 enum class End { Departure, Arrival };
 
+// Later records win over earlier ones: the layout is overridden by 0080BL, which FCB overrides.
+// So the first non-empty value from the back is taken, and the layout, whose text is the
+// costliest to read, is only read when neither record names the station. The records are still
+// looked up in their order, since a malformed one warns.
 TrainStation outboundStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, const Fcb::UicRailTicketData &fcb, End end)
 {
     const bool departure = end == End::Departure;
-    TrainStation station;
-    if (rct2.isValid()) {
-        applyName(station, departure ? rct2.outboundDepartureStation() : rct2.outboundArrivalStation());
-    }
     const Vendor0080BLBlock bl(parser.findBlock(Vendor0080BLBlock::RecordId));
+    Vendor0080BLSubBlock nameBlock;
+    Vendor0080BLSubBlock ibnrBlock;
     if (bl.isValid()) {
-        const auto nameBlock = bl.findSubBlock(departure ? "015" : "016");
-        if (!nameBlock.isNull()) {
-            applyName(station, nameBlock.toString());
-        }
-        applyIdentifier(station, ibnrFromSubBlock(bl.findSubBlock(departure ? "035" : "036")));
+        nameBlock = bl.findSubBlock(departure ? "015" : "016");
+        ibnrBlock = bl.findSubBlock(departure ? "035" : "036");
     }
+
+    QString name;
+    QString identifier;
     const auto document = firstDocument(fcb);
     if (document.isValid()) {
         if (const auto reservation = documentAs<Fcb::ReservationData>(document)) {
-            applyName(station, departure ? reservation->fromStationNameUTF8() : reservation->toStationNameUTF8());
-            applyIdentifier(station, departure ? FcbUtil::fromStationIdentifier(*reservation) : FcbUtil::toStationIdentifier(*reservation));
+            name = departure ? reservation->fromStationNameUTF8() : reservation->toStationNameUTF8();
+            identifier = departure ? FcbUtil::fromStationIdentifier(*reservation) : FcbUtil::toStationIdentifier(*reservation);
         } else if (const auto openTicket = documentAs<Fcb::OpenTicketData>(document)) {
-            applyName(station, departure ? openTicket->fromStationNameUTF8() : openTicket->toStationNameUTF8());
-            applyIdentifier(station, departure ? FcbUtil::fromStationIdentifier(*openTicket) : FcbUtil::toStationIdentifier(*openTicket));
+            name = departure ? openTicket->fromStationNameUTF8() : openTicket->toStationNameUTF8();
+            identifier = departure ? FcbUtil::fromStationIdentifier(*openTicket) : FcbUtil::toStationIdentifier(*openTicket);
         }
+    }
+    if (name.isEmpty() && !nameBlock.isNull()) {
+        name = nameBlock.toString();
+    }
+    if (identifier.isEmpty()) {
+        identifier = ibnrFromSubBlock(ibnrBlock);
+    }
+    if (name.isEmpty() && rct2.isValid()) {
+        name = departure ? rct2.outboundDepartureStation() : rct2.outboundArrivalStation();
+    }
+
+    TrainStation station;
+    applyName(station, name);
+    applyIdentifier(station, identifier);
+    if (document.isValid()) {
         FcbUtil::applyGermanStationRule(station);
     }
     return station;
