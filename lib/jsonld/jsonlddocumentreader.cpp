@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -129,25 +130,26 @@ private:
 
 }
 
-// The id names a file of the zone database, so it must stay a relative path inside it.
-static bool isPlausibleZoneId(const QByteArray &id)
+// The id names a file of the zone database, so it must stay a relative path inside it. Only
+// ASCII characters are allowed, so the id's characters are its bytes.
+static bool isPlausibleZoneId(QStringView id)
 {
     if (id.isEmpty() || id.size() > 64) {
         return false;
     }
     int segmentStart = 0;
     for (int i = 0; i <= id.size(); ++i) {
-        const char c = i < id.size() ? id.at(i) : '/';
-        if (c == '/') {
-            const QByteArray segment = QByteArray::fromRawData(id.constData() + segmentStart, i - segmentStart);
-            if (segment.isEmpty() || segment == "." || segment == "..") {
+        const char16_t c = i < id.size() ? id[i].unicode() : u'/';
+        if (c == u'/') {
+            const QStringView segment = id.mid(segmentStart, i - segmentStart);
+            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
                 return false;
             }
             segmentStart = i + 1;
             continue;
         }
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
-            || c == '-' || c == '+' || c == ':' || c == '.';
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'-' || c == u'+' || c == u':' || c == u'.';
         if (!allowed) {
             return false;
         }
@@ -156,11 +158,11 @@ static bool isPlausibleZoneId(const QByteArray &id)
 }
 
 // Creating a zone reads its rules anew each time, and documents name the same few zones over and
-// over: a handful are kept per thread, unknown ids included.
-static QTimeZone zoneNamed(const QByteArray &id)
+// over: a handful are kept per thread, unknown ids included. @p id is a plausible zone id.
+static QTimeZone zoneNamed(QStringView id)
 {
     struct Entry {
-        QByteArray id;
+        QString id;
         QTimeZone zone;
     };
     thread_local std::array<Entry, 8> zones;
@@ -171,7 +173,7 @@ static QTimeZone zoneNamed(const QByteArray &id)
         }
     }
     Entry &entry = zones[next++ % zones.size()];
-    entry = { id, QTimeZone(id) };
+    entry = { id.toString(), QTimeZone(id.toLatin1()) };
     return entry.zone;
 }
 
@@ -194,7 +196,18 @@ static bool readDigits(QStringView text, int from, int count, int *value)
 // without Qt's locale-aware number parsing into what QDateTime::fromString(text, Qt::ISODate)
 // makes of them. False for anything else (other separators, 24:00, leap seconds, invalid days),
 // which is left to Qt.
-static bool readCommonIsoDateTime(QStringView text, QDateTime *result)
+namespace {
+struct DateTimeParts {
+    QDate date;
+    QTime time;
+    Qt::TimeSpec spec = Qt::LocalTime;
+    int offset = 0;
+
+    QDateTime toDateTime() const { return QDateTime(date, time, spec, offset); }
+};
+}
+
+static bool readCommonIsoDateTime(QStringView text, DateTimeParts *result)
 {
     const int size = text.size();
     int year = 0;
@@ -250,17 +263,17 @@ static bool readCommonIsoDateTime(QStringView text, QDateTime *result)
     if (year == 0 || !date.isValid() || hour > 23 || minute > 59 || second > 59) {
         return false;
     }
-    *result = QDateTime(date, QTime(hour, minute, second, millisecond), spec, offset);
+    *result = { date, QTime(hour, minute, second, millisecond), spec, offset };
     return true;
 }
 
 static QDateTime isoDateTime(const QString &text)
 {
-    QDateTime dateTime;
-    if (!readCommonIsoDateTime(text, &dateTime)) {
-        dateTime = QDateTime::fromString(text, Qt::ISODate);
+    DateTimeParts parts;
+    if (readCommonIsoDateTime(text, &parts)) {
+        return parts.toDateTime();
     }
-    return dateTime;
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
 // yyyy-MM-dd as QDate::fromString(text, Qt::ISODate) reads it; other forms are left to Qt.
@@ -280,12 +293,21 @@ static QDate isoDate(const QString &text)
 // parsed value rather than losing the time altogether.
 Q_NEVER_INLINE static QDateTime typedDateTimeFromJson(const ObjectEntries &obj)
 {
-    QDateTime dateTime = isoDateTime(obj.value(QLatin1String("@value")).toString());
-    const QByteArray zoneId = obj.value(QLatin1String("timezone")).toString().toUtf8();
+    const QString text = obj.value(QLatin1String("@value")).toString();
+    const QString zoneId = obj.value(QLatin1String("timezone")).toString();
     const QTimeZone zone = isPlausibleZoneId(zoneId) ? zoneNamed(zoneId) : QTimeZone();
+    DateTimeParts parts;
+    const bool isCommonForm = readCommonIsoDateTime(text, &parts);
+    // With an offset or UTC the parsed value carries no daylight-time hint, so building it in the
+    // zone right away gives what setting the zone on it gives, without a value in between. A local
+    // clock time carries the system zone's hint, and takes the long way.
+    if (zone.isValid() && isCommonForm && parts.spec != Qt::LocalTime) {
+        return QDateTime(parts.date, parts.time, zone);
+    }
+    QDateTime dateTime = isCommonForm ? parts.toDateTime() : QDateTime::fromString(text, Qt::ISODate);
     if (!zone.isValid()) {
         if (!zoneId.isEmpty()) {
-            qCDebug(generalLogCategory) << "Unknown time zone" << QString::fromUtf8(zoneId) << "for" << dateTime;
+            qCDebug(generalLogCategory) << "Unknown time zone" << zoneId << "for" << dateTime;
         }
         return dateTime;
     }
@@ -442,6 +464,9 @@ struct PropertyInfo {
     const QMetaObject *typeClass = nullptr;
     std::unique_ptr<const QMetaType> metaType;
     bool takesDerivedData = false;
+    // The type's registered name, which most nested objects carry: an object of that type is
+    // read without searching the registry.
+    QLatin1String typeName;
     // The setter call of the class's static meta-call, where the property can be written that way.
     decltype(QMetaObject::d)::StaticMetacallFunction metacall = nullptr;
     int localIndex = -1;
@@ -462,6 +487,17 @@ struct PropertyInfo {
         }
     }
 };
+
+// The registered name of the gadget class @p metaObject of meta-type @p type: its class name
+// without the namespace, if that is how it is registered. Empty otherwise.
+QLatin1String registeredNameOf(const QMetaObject *metaObject, int type)
+{
+    const char *className = metaObject->className();
+    const char *separator = std::strrchr(className, ':');
+    const QLatin1String name(separator ? separator + 1 : className);
+    const Internal::JsonLdTypeEntry *entry = Internal::findJsonLdType(QString(name));
+    return entry && entry->metaTypeId == type ? name : QLatin1String();
+}
 
 // Names ordered by length first, which settles most comparisons at once. Property names are
 // Latin-1, so a key with other characters equals none of them.
@@ -503,6 +539,7 @@ public:
                 info.typeClass = Internal::gadgetMetaObject(info.type);
                 info.metaType = std::make_unique<const QMetaType>(info.type);
                 info.takesDerivedData = Internal::sharesDerivedData(info.typeClass);
+                info.typeName = registeredNameOf(info.typeClass, info.type);
             }
             const QMetaObject *enclosing = property.enclosingMetaObject();
             if (isGadgetClass && property.isWritable() && enclosing && enclosing->d.static_metacall) {
@@ -607,8 +644,9 @@ private:
 Q_NEVER_INLINE void readGadgetProperty(const PropertyInfo &info, void *gadget, const ObjectEntries &obj)
 {
     const QString typeName = obj.typeName();
-    const Internal::JsonLdTypeEntry *entry = typeName.isEmpty() ? nullptr : Internal::findJsonLdType(typeName);
-    if (typeName.isEmpty() || (entry && entry->metaTypeId == info.type)) {
+    const bool isDeclaredType = typeName.isEmpty() || (!info.typeName.isEmpty() && typeName == info.typeName);
+    const Internal::JsonLdTypeEntry *entry = isDeclaredType ? nullptr : Internal::findJsonLdType(typeName);
+    if (isDeclaredType || (entry && entry->metaTypeId == info.type)) {
         const GadgetValue value(info);
         populate(info.typeClass, value.data(), obj);
         info.write(gadget, value.data());
@@ -827,17 +865,23 @@ QVariant JsonLdDocument::valueFromJsonObject(const QJsonObject &obj)
     return Trivaro::valueForTypeName(entries, entries.typeName());
 }
 
+// Appends to @p values directly: a vector per element of a large array costs more than reading
+// a small element.
+static void appendFromJson(const QJsonObject &obj, QVector<QVariant> &values)
+{
+    const QJsonArray normalized = JsonLdPreprocessor::normalize(obj);
+    for (const QJsonValue &element : normalized) {
+        QVariant value = JsonLdDocument::valueFromJsonObject(element.toObject());
+        if (value.isValid()) {
+            values.push_back(std::move(value));
+        }
+    }
+}
+
 QVector<QVariant> JsonLdDocument::fromJson(const QJsonObject &obj)
 {
     QVector<QVariant> values;
-    const QJsonArray normalized = JsonLdPreprocessor::normalize(obj);
-    values.reserve(normalized.size());
-    for (const QJsonValue &element : normalized) {
-        const QVariant value = valueFromJsonObject(element.toObject());
-        if (value.isValid()) {
-            values.push_back(value);
-        }
-    }
+    appendFromJson(obj, values);
     return values;
 }
 
@@ -846,7 +890,7 @@ QVector<QVariant> JsonLdDocument::fromJson(const QJsonArray &array)
     QVector<QVariant> values;
     values.reserve(array.size());
     for (const QJsonValue &element : array) {
-        values += fromJson(element.toObject());
+        appendFromJson(element.toObject(), values);
     }
     return values;
 }
