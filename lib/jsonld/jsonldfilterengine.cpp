@@ -4,6 +4,7 @@
 #include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -97,6 +98,23 @@ bool movePropertyIfAbsent(QJsonObject &obj, const char *from, const char *to)
 }
 }
 
+// The positions of the objects and arrays among the values of @p obj. Their types are read
+// through the CBOR map that shares the object's data, without building a QJsonValue of each
+// value; the map is gone before anything is written back, which would otherwise copy the object.
+static QVarLengthArray<int, 16> nestedValueIndexes(const QJsonObject &obj)
+{
+    QVarLengthArray<int, 16> indexes;
+    const QCborMap map = QCborMap::fromJsonObject(obj);
+    int index = 0;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it, ++index) {
+        const QCborValue::Type type = it.value().type();
+        if (type == QCborValue::Map || type == QCborValue::Array) {
+            indexes.push_back(index);
+        }
+    }
+    return indexes;
+}
+
 // Children are read through constant iterators and written back only when they changed: taking
 // mutable access to every level would copy the whole tree.
 bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
@@ -110,18 +128,18 @@ bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
         changed = true;
     }
 
-    for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
-        const QJsonValue value = it.value();
+    for (const int index : nestedValueIndexes(obj)) {
+        const QJsonValue value = (obj.constBegin() + index).value();
         if (value.isObject()) {
             QJsonObject child = value.toObject();
             if (filterRecursive(child)) {
-                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                QJsonObject::iterator(&obj, index).value() = child;
                 changed = true;
             }
-        } else if (value.isArray()) {
+        } else {
             QJsonArray child = value.toArray();
             if (filterRecursive(child)) {
-                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                QJsonObject::iterator(&obj, index).value() = child;
                 changed = true;
             }
         }
