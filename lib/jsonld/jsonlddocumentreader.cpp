@@ -455,6 +455,8 @@ ValueKind valueKindOf(const QMetaProperty &property, int type)
 // for a property's type resolves it by name on every call.
 struct PropertyInfo {
     QLatin1String name;
+    // The name in UTF-16, as the keys it is compared with.
+    QString text;
     QMetaProperty property;
     int type = QMetaType::UnknownType;
     ValueKind kind = ValueKind::Other;
@@ -499,22 +501,14 @@ QLatin1String registeredNameOf(const QMetaObject *metaObject, int type)
     return entry && entry->metaTypeId == type ? name : QLatin1String();
 }
 
-// Names ordered by length first, which settles most comparisons at once. Property names are
-// Latin-1, so a key with other characters equals none of them.
-template <typename Name>
-int compareNames(QStringView key, Name name)
+// Names ordered by length first, then by their UTF-16 bytes: a total order that settles most
+// comparisons at the lengths and the rest in one memcmp.
+int compareNames(QStringView lhs, QStringView rhs)
 {
-    if (key.size() != name.size()) {
-        return key.size() < name.size() ? -1 : 1;
+    if (lhs.size() != rhs.size()) {
+        return lhs.size() < rhs.size() ? -1 : 1;
     }
-    for (int i = 0; i < key.size(); ++i) {
-        const char16_t k = key[i].unicode();
-        const char16_t n = QChar(name[i]).unicode();
-        if (k != n) {
-            return k < n ? -1 : 1;
-        }
-    }
-    return 0;
+    return std::memcmp(lhs.data(), rhs.data(), std::size_t(lhs.size()) * sizeof(QChar));
 }
 
 // The properties of one class by name, the most derived declaration of a name first, as
@@ -529,6 +523,7 @@ public:
             const QMetaProperty property = metaObject->property(i);
             PropertyInfo info;
             info.name = QLatin1String(property.name());
+            info.text = info.name;
             info.property = property;
             info.type = property.userType();
             info.kind = valueKindOf(property, info.type);
@@ -549,7 +544,7 @@ public:
             m_properties.push_back(std::move(info));
         }
         std::stable_sort(m_properties.begin(), m_properties.end(), [](const PropertyInfo &lhs, const PropertyInfo &rhs) {
-            return compareNames(QString(lhs.name), rhs.name) < 0;
+            return compareNames(lhs.text, rhs.text) < 0;
         });
         const auto duplicates = std::unique(m_properties.begin(), m_properties.end(),
             [](const PropertyInfo &lhs, const PropertyInfo &rhs) { return lhs.name == rhs.name; });
@@ -559,8 +554,8 @@ public:
     const PropertyInfo *find(QStringView name) const
     {
         const auto it = std::lower_bound(m_properties.begin(), m_properties.end(), name,
-            [](const PropertyInfo &info, QStringView name) { return compareNames(name, info.name) > 0; });
-        return it != m_properties.end() && compareNames(name, it->name) == 0 ? &*it : nullptr;
+            [](const PropertyInfo &info, QStringView name) { return compareNames(info.text, name) < 0; });
+        return it != m_properties.end() && compareNames(name, it->text) == 0 ? &*it : nullptr;
     }
 
 private:
