@@ -17,18 +17,37 @@ void JsonLdFilterEngine::setTypeMappings(const TypeMapping *mappings, std::size_
 {
     m_typeMappings = mappings;
     m_typeMappingsSize = count;
+    collectTypesWithRows();
 }
 
 void JsonLdFilterEngine::setTypeFilters(const TypeFilter *filters, std::size_t count)
 {
     m_typeFilters = filters;
     m_typeFiltersSize = count;
+    collectTypesWithRows();
 }
 
 void JsonLdFilterEngine::setPropertyMappings(const PropertyMapping *mappings, std::size_t count)
 {
     m_propertyMappings = mappings;
     m_propertyMappingsSize = count;
+    collectTypesWithRows();
+}
+
+// As Latin-1, each byte one code unit: a name matches a row exactly when the rows' byte-wise
+// comparison below says so.
+void JsonLdFilterEngine::collectTypesWithRows()
+{
+    m_typesWithRows.clear();
+    for (std::size_t i = 0; i < m_typeMappingsSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_typeMappings[i].sourceType));
+    }
+    for (std::size_t i = 0; i < m_typeFiltersSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_typeFilters[i].type));
+    }
+    for (std::size_t i = 0; i < m_propertyMappingsSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_propertyMappings[i].type));
+    }
 }
 
 namespace {
@@ -121,11 +140,13 @@ bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
 {
     QString type = JsonLd::bareTypeName(obj);
     bool changed = false;
+    bool hasRows = m_typesWithRows.contains(type);
 
-    if (const auto mapping = findRow(m_typeMappings, m_typeMappingsSize, type)) {
+    if (const auto mapping = hasRows ? findRow(m_typeMappings, m_typeMappingsSize, type) : nullptr) {
         type = QString::fromUtf8(mapping->targetType);
         obj.insert(QStringLiteral("@type"), type);
         changed = true;
+        hasRows = m_typesWithRows.contains(type);
     }
 
     for (const int index : nestedValueIndexes(obj)) {
@@ -143,6 +164,10 @@ bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
                 changed = true;
             }
         }
+    }
+
+    if (!hasRows) {
+        return changed;
     }
 
     const auto mappingsEnd = m_propertyMappings + m_propertyMappingsSize;

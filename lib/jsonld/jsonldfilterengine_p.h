@@ -2,6 +2,7 @@
 
 #include "trivaro_export.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -54,6 +55,10 @@ private:
     std::size_t m_typeFiltersSize = 0;
     const PropertyMapping *m_propertyMappings = nullptr;
     std::size_t m_propertyMappingsSize = 0;
+    // The types some row names: most objects have none, and one lookup tells so.
+    QSet<QString> m_typesWithRows;
+
+    void collectTypesWithRows();
 };
 
 namespace JsonLd {
