@@ -111,12 +111,18 @@ public:
         return m_typeIndex < 0 ? QString() : SchemaOrg::withoutPrefix(m_entries[m_typeIndex].value.toString());
     }
 
-    /// As JsonLdDocument::hasOnlyTypeKeys() of the object.
+    /// As JsonLdDocument::hasOnlyTypeKeys() of the object. Values that are no objects are
+    /// looked at first: one of them settles it without reading any nested object.
     bool hasOnlyTypeKeys() const
     {
         for (int i = 0; i < m_entries.size(); ++i) {
+            if (i != m_typeIndex && !m_entries[i].value.isObject()) {
+                return false;
+            }
+        }
+        for (int i = 0; i < m_entries.size(); ++i) {
             const QJsonValue &value = m_entries[i].value;
-            if (i != m_typeIndex && (!value.isObject() || !JsonLdDocument::hasOnlyTypeKeys(value.toObject()))) {
+            if (i != m_typeIndex && !JsonLdDocument::hasOnlyTypeKeys(value.toObject())) {
                 return false;
             }
         }
