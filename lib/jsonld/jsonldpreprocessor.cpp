@@ -219,7 +219,8 @@ enum RewriteKey : quint32 {
     CapitalUrlKey = 1 << 11,
     PotentialActionKey = 1 << 12,
     ImageKey = 1 << 13,
-    ReservationForKey = 1 << 14,
+    // Only set for a list, the one value that fans out.
+    ReservationForListKey = 1 << 14,
 };
 
 static quint32 rewriteKeysOf(const QJsonObject &obj)
@@ -246,7 +247,10 @@ static quint32 rewriteKeysOf(const QJsonObject &obj)
         const QString key = it.key();
         for (std::size_t i = 0; i < std::size(names); ++i) {
             if (key.size() == names[i].size() && key == names[i]) {
-                keys |= 1u << i;
+                const quint32 flag = 1u << i;
+                if (flag != ReservationForListKey || it.value().isArray()) {
+                    keys |= flag;
+                }
                 break;
             }
         }
@@ -380,12 +384,9 @@ static const JsonLdFilterEngine &importFilterEngine()
     return engine;
 }
 
+// @p obj holds a list under "reservationFor".
 static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
 {
-    if (!lookUp(obj, QLatin1String("reservationFor")).isArray()) {
-        result.push_back(obj);
-        return;
-    }
     const auto reservationFor = obj.value(QLatin1String("reservationFor"));
     if (!reservationFor.isArray() || reservationFor.toArray().isEmpty()) {
         result.push_back(obj);
@@ -458,7 +459,7 @@ QJsonArray normalize(const QJsonObject &obj)
         if (keys & ImageKey) {
             unwrapImage(copy);
         }
-        if (keys & ReservationForKey) {
+        if (keys & ReservationForListKey) {
             appendPerReservationFor(result, copy);
         } else {
             result.push_back(copy);
