@@ -138,7 +138,11 @@ static QVarLengthArray<int, 16> nestedValueIndexes(const QJsonObject &obj)
 // mutable access to every level would copy the whole tree.
 bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
 {
-    QString type = JsonLd::bareTypeName(obj);
+    return filterRecursive(obj, JsonLd::bareTypeName(obj));
+}
+
+bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj, QString type) const
+{
     bool changed = false;
     bool hasRows = m_typesWithRows.contains(type);
 

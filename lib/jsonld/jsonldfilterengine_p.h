@@ -46,6 +46,8 @@ public:
     /// Rewrites @p obj and everything nested in it; nested objects are finished before their parent.
     /// Returns whether anything changed: what is left alone is not copied.
     bool filterRecursive(QJsonObject &obj) const;
+    /// As filterRecursive(obj), for an object whose JsonLd::bareTypeName() the caller has read.
+    bool filterRecursive(QJsonObject &obj, QString type) const;
     bool filterRecursive(QJsonArray &array) const;
 
 private:

@@ -444,7 +444,8 @@ QJsonArray normalize(const QJsonObject &obj)
         if (types.size() > 1 || !typeValue.isString()) {
             copy.insert(QStringLiteral("@type"), type);
         }
-        importFilterEngine().filterRecursive(copy);
+        // The copy's type is this one, as a text.
+        importFilterEngine().filterRecursive(copy, SchemaOrg::withoutPrefix(type));
         quint32 keys = rewriteKeysOf(copy);
         if (keys & MainEntityOfPageKey) {
             mergeMainEntityOfPage(copy);
