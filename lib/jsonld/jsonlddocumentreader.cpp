@@ -82,10 +82,18 @@ class ObjectEntries
 {
 public:
     explicit ObjectEntries(const QJsonObject &obj)
+        : ObjectEntries(obj, {})
     {
+    }
+    /// With the object's @p keys in the order of its entries, where they have been read
+    /// already; empty to read them here.
+    ObjectEntries(const QJsonObject &obj, const QVector<QString> &keys)
+    {
+        const bool hasKeys = keys.size() == obj.size();
         m_entries.reserve(obj.size());
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            m_entries.push_back({ it.key(), it.value() });
+        int index = 0;
+        for (auto it = obj.begin(); it != obj.end(); ++it, ++index) {
+            m_entries.push_back({ hasKeys ? keys[index] : it.key(), it.value() });
             if (m_typeIndex < 0 && m_entries.back().key == QLatin1String("@type")) {
                 m_typeIndex = m_entries.size() - 1;
             }
@@ -866,13 +874,15 @@ QVariant JsonLdDocument::valueFromJsonObject(const QJsonObject &obj)
     return Trivaro::valueForTypeName(entries, entries.typeName());
 }
 
-// Appends to @p values directly: a vector per element of a large array costs more than reading
-// a small element.
+// Appends to @p values directly: a vector of values per element of a large array costs more
+// than reading a small element. Top-level keys the preprocessor has read are not read again.
 static void appendFromJson(const QJsonObject &obj, QVector<QVariant> &values)
 {
-    const QJsonArray normalized = JsonLdPreprocessor::normalize(obj);
-    for (const QJsonValue &element : normalized) {
-        QVariant value = JsonLdDocument::valueFromJsonObject(element.toObject());
+    std::vector<JsonLdPreprocessor::NormalizedObject> normalized;
+    JsonLdPreprocessor::normalizeInto(obj, normalized);
+    for (const JsonLdPreprocessor::NormalizedObject &element : normalized) {
+        const ObjectEntries entries(element.object, element.keys);
+        QVariant value = Trivaro::valueForTypeName(entries, entries.typeName());
         if (value.isValid()) {
             values.push_back(std::move(value));
         }
