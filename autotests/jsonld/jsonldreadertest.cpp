@@ -257,12 +257,14 @@ private Q_SLOTS:
     void testIsoDateTimes_data()
     {
         QTest::addColumn<QString>("text");
-        const char *const dates[] = { "2024-03-01", "2024-02-29", "0001-01-01", "9999-12-31", "2024-03-31", "2024-10-27", "2023-02-29", "0000-01-01" };
+        // Besides the common cases, the days the European and the New York clocks change.
+        const char *const dates[] = { "2024-03-01", "2024-02-29", "0001-01-01", "9999-12-31", "2024-03-31", "2024-10-27", "2023-02-29",
+            "0000-01-01", "2024-03-10", "2024-11-03" };
         const char *const separators[] = { "T", " ", "t" };
         const char *const times[] = { "10:05", "10:05:07", "10:05:07.1", "10:05:07.12", "10:05:07.123", "10:05:07.1234", "10:05:07.",
-            "10:05:07,5", "00:00", "23:59:59", "24:00", "24:00:00", "02:30", "10:05:60", "10:5", "1:05:00" };
+            "10:05:07,5", "00:00", "23:59:59", "24:00", "24:00:00", "01:30", "02:30", "10:05:60", "10:5", "1:05:00" };
         const char *const suffixes[]
-            = { "", "Z", "z", "+01:00", "-05:30", "+00:00", "-00:00", "+14:00", "+23:59", "+24:00", "+0100", "+01", " +01:00", "+01:00 ", "x" };
+            = { "", "Z", "z", "+01:00", "-04:00", "-05:00", "-05:30", "+00:00", "-00:00", "+14:00", "+23:59", "+24:00", "+0100", "+01", " +01:00", "+01:00 ", "x" };
         for (const char *date : dates) {
             for (const char *separator : separators) {
                 for (const char *time : times) {
@@ -300,6 +302,10 @@ private Q_SLOTS:
         QCOMPARE(typed.time(), expectedTyped.time());
         QCOMPARE(typed.timeZone().id(), QByteArray("America/New_York"));
         QCOMPARE(typed.offsetFromUtc(), expectedTyped.offsetFromUtc());
+        // In a transition's skipped or repeated hour too.
+        QCOMPARE(typed.isValid(), expectedTyped.isValid());
+        QCOMPARE(typed.isDaylightTime(), expectedTyped.isDaylightTime());
+        QCOMPARE(typed.toMSecsSinceEpoch(), expectedTyped.toMSecsSinceEpoch());
     }
 
     void testIsoDates_data()

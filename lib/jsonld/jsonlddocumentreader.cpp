@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -81,10 +82,18 @@ class ObjectEntries
 {
 public:
     explicit ObjectEntries(const QJsonObject &obj)
+        : ObjectEntries(obj, {})
     {
+    }
+    /// With the object's @p keys in the order of its entries, where they have been read
+    /// already; empty to read them here.
+    ObjectEntries(const QJsonObject &obj, const QVector<QString> &keys)
+    {
+        const bool hasKeys = keys.size() == obj.size();
         m_entries.reserve(obj.size());
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            m_entries.push_back({ it.key(), it.value() });
+        int index = 0;
+        for (auto it = obj.begin(); it != obj.end(); ++it, ++index) {
+            m_entries.push_back({ hasKeys ? keys[index] : it.key(), it.value() });
             if (m_typeIndex < 0 && m_entries.back().key == QLatin1String("@type")) {
                 m_typeIndex = m_entries.size() - 1;
             }
@@ -110,12 +119,18 @@ public:
         return m_typeIndex < 0 ? QString() : SchemaOrg::withoutPrefix(m_entries[m_typeIndex].value.toString());
     }
 
-    /// As JsonLdDocument::hasOnlyTypeKeys() of the object.
+    /// As JsonLdDocument::hasOnlyTypeKeys() of the object. Values that are no objects are
+    /// looked at first: one of them settles it without reading any nested object.
     bool hasOnlyTypeKeys() const
     {
         for (int i = 0; i < m_entries.size(); ++i) {
+            if (i != m_typeIndex && !m_entries[i].value.isObject()) {
+                return false;
+            }
+        }
+        for (int i = 0; i < m_entries.size(); ++i) {
             const QJsonValue &value = m_entries[i].value;
-            if (i != m_typeIndex && (!value.isObject() || !JsonLdDocument::hasOnlyTypeKeys(value.toObject()))) {
+            if (i != m_typeIndex && !JsonLdDocument::hasOnlyTypeKeys(value.toObject())) {
                 return false;
             }
         }
@@ -129,25 +144,26 @@ private:
 
 }
 
-// The id names a file of the zone database, so it must stay a relative path inside it.
-static bool isPlausibleZoneId(const QByteArray &id)
+// The id names a file of the zone database, so it must stay a relative path inside it. Only
+// ASCII characters are allowed, so the id's characters are its bytes.
+static bool isPlausibleZoneId(QStringView id)
 {
     if (id.isEmpty() || id.size() > 64) {
         return false;
     }
     int segmentStart = 0;
     for (int i = 0; i <= id.size(); ++i) {
-        const char c = i < id.size() ? id.at(i) : '/';
-        if (c == '/') {
-            const QByteArray segment = QByteArray::fromRawData(id.constData() + segmentStart, i - segmentStart);
-            if (segment.isEmpty() || segment == "." || segment == "..") {
+        const char16_t c = i < id.size() ? id[i].unicode() : u'/';
+        if (c == u'/') {
+            const QStringView segment = id.mid(segmentStart, i - segmentStart);
+            if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String("..")) {
                 return false;
             }
             segmentStart = i + 1;
             continue;
         }
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
-            || c == '-' || c == '+' || c == ':' || c == '.';
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'-' || c == u'+' || c == u':' || c == u'.';
         if (!allowed) {
             return false;
         }
@@ -156,11 +172,11 @@ static bool isPlausibleZoneId(const QByteArray &id)
 }
 
 // Creating a zone reads its rules anew each time, and documents name the same few zones over and
-// over: a handful are kept per thread, unknown ids included.
-static QTimeZone zoneNamed(const QByteArray &id)
+// over: a handful are kept per thread, unknown ids included. @p id is a plausible zone id.
+static QTimeZone zoneNamed(QStringView id)
 {
     struct Entry {
-        QByteArray id;
+        QString id;
         QTimeZone zone;
     };
     thread_local std::array<Entry, 8> zones;
@@ -171,7 +187,7 @@ static QTimeZone zoneNamed(const QByteArray &id)
         }
     }
     Entry &entry = zones[next++ % zones.size()];
-    entry = { id, QTimeZone(id) };
+    entry = { id.toString(), QTimeZone(id.toLatin1()) };
     return entry.zone;
 }
 
@@ -194,7 +210,18 @@ static bool readDigits(QStringView text, int from, int count, int *value)
 // without Qt's locale-aware number parsing into what QDateTime::fromString(text, Qt::ISODate)
 // makes of them. False for anything else (other separators, 24:00, leap seconds, invalid days),
 // which is left to Qt.
-static bool readCommonIsoDateTime(QStringView text, QDateTime *result)
+namespace {
+struct DateTimeParts {
+    QDate date;
+    QTime time;
+    Qt::TimeSpec spec = Qt::LocalTime;
+    int offset = 0;
+
+    QDateTime toDateTime() const { return QDateTime(date, time, spec, offset); }
+};
+}
+
+static bool readCommonIsoDateTime(QStringView text, DateTimeParts *result)
 {
     const int size = text.size();
     int year = 0;
@@ -250,17 +277,17 @@ static bool readCommonIsoDateTime(QStringView text, QDateTime *result)
     if (year == 0 || !date.isValid() || hour > 23 || minute > 59 || second > 59) {
         return false;
     }
-    *result = QDateTime(date, QTime(hour, minute, second, millisecond), spec, offset);
+    *result = { date, QTime(hour, minute, second, millisecond), spec, offset };
     return true;
 }
 
 static QDateTime isoDateTime(const QString &text)
 {
-    QDateTime dateTime;
-    if (!readCommonIsoDateTime(text, &dateTime)) {
-        dateTime = QDateTime::fromString(text, Qt::ISODate);
+    DateTimeParts parts;
+    if (readCommonIsoDateTime(text, &parts)) {
+        return parts.toDateTime();
     }
-    return dateTime;
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
 // yyyy-MM-dd as QDate::fromString(text, Qt::ISODate) reads it; other forms are left to Qt.
@@ -280,12 +307,21 @@ static QDate isoDate(const QString &text)
 // parsed value rather than losing the time altogether.
 Q_NEVER_INLINE static QDateTime typedDateTimeFromJson(const ObjectEntries &obj)
 {
-    QDateTime dateTime = isoDateTime(obj.value(QLatin1String("@value")).toString());
-    const QByteArray zoneId = obj.value(QLatin1String("timezone")).toString().toUtf8();
+    const QString text = obj.value(QLatin1String("@value")).toString();
+    const QString zoneId = obj.value(QLatin1String("timezone")).toString();
     const QTimeZone zone = isPlausibleZoneId(zoneId) ? zoneNamed(zoneId) : QTimeZone();
+    DateTimeParts parts;
+    const bool isCommonForm = readCommonIsoDateTime(text, &parts);
+    // With an offset or UTC the parsed value carries no daylight-time hint, so building it in the
+    // zone right away gives what setting the zone on it gives, without a value in between. A local
+    // clock time carries the system zone's hint, and takes the long way.
+    if (zone.isValid() && isCommonForm && parts.spec != Qt::LocalTime) {
+        return QDateTime(parts.date, parts.time, zone);
+    }
+    QDateTime dateTime = isCommonForm ? parts.toDateTime() : QDateTime::fromString(text, Qt::ISODate);
     if (!zone.isValid()) {
         if (!zoneId.isEmpty()) {
-            qCDebug(generalLogCategory) << "Unknown time zone" << QString::fromUtf8(zoneId) << "for" << dateTime;
+            qCDebug(generalLogCategory) << "Unknown time zone" << zoneId << "for" << dateTime;
         }
         return dateTime;
     }
@@ -433,6 +469,8 @@ ValueKind valueKindOf(const QMetaProperty &property, int type)
 // for a property's type resolves it by name on every call.
 struct PropertyInfo {
     QLatin1String name;
+    // The name in UTF-16, as the keys it is compared with.
+    QString text;
     QMetaProperty property;
     int type = QMetaType::UnknownType;
     ValueKind kind = ValueKind::Other;
@@ -442,6 +480,9 @@ struct PropertyInfo {
     const QMetaObject *typeClass = nullptr;
     std::unique_ptr<const QMetaType> metaType;
     bool takesDerivedData = false;
+    // The type's registered name, which most nested objects carry: an object of that type is
+    // read without searching the registry.
+    QLatin1String typeName;
     // The setter call of the class's static meta-call, where the property can be written that way.
     decltype(QMetaObject::d)::StaticMetacallFunction metacall = nullptr;
     int localIndex = -1;
@@ -463,22 +504,25 @@ struct PropertyInfo {
     }
 };
 
-// Names ordered by length first, which settles most comparisons at once. Property names are
-// Latin-1, so a key with other characters equals none of them.
-template <typename Name>
-int compareNames(QStringView key, Name name)
+// The registered name of the gadget class @p metaObject of meta-type @p type: its class name
+// without the namespace, if that is how it is registered. Empty otherwise.
+QLatin1String registeredNameOf(const QMetaObject *metaObject, int type)
 {
-    if (key.size() != name.size()) {
-        return key.size() < name.size() ? -1 : 1;
+    const char *className = metaObject->className();
+    const char *separator = std::strrchr(className, ':');
+    const QLatin1String name(separator ? separator + 1 : className);
+    const Internal::JsonLdTypeEntry *entry = Internal::findJsonLdType(QString(name));
+    return entry && entry->metaTypeId == type ? name : QLatin1String();
+}
+
+// Names ordered by length first, then by their UTF-16 bytes: a total order that settles most
+// comparisons at the lengths and the rest in one memcmp.
+int compareNames(QStringView lhs, QStringView rhs)
+{
+    if (lhs.size() != rhs.size()) {
+        return lhs.size() < rhs.size() ? -1 : 1;
     }
-    for (int i = 0; i < key.size(); ++i) {
-        const char16_t k = key[i].unicode();
-        const char16_t n = QChar(name[i]).unicode();
-        if (k != n) {
-            return k < n ? -1 : 1;
-        }
-    }
-    return 0;
+    return std::memcmp(lhs.data(), rhs.data(), std::size_t(lhs.size()) * sizeof(QChar));
 }
 
 // The properties of one class by name, the most derived declaration of a name first, as
@@ -493,6 +537,7 @@ public:
             const QMetaProperty property = metaObject->property(i);
             PropertyInfo info;
             info.name = QLatin1String(property.name());
+            info.text = info.name;
             info.property = property;
             info.type = property.userType();
             info.kind = valueKindOf(property, info.type);
@@ -503,6 +548,7 @@ public:
                 info.typeClass = Internal::gadgetMetaObject(info.type);
                 info.metaType = std::make_unique<const QMetaType>(info.type);
                 info.takesDerivedData = Internal::sharesDerivedData(info.typeClass);
+                info.typeName = registeredNameOf(info.typeClass, info.type);
             }
             const QMetaObject *enclosing = property.enclosingMetaObject();
             if (isGadgetClass && property.isWritable() && enclosing && enclosing->d.static_metacall) {
@@ -512,7 +558,7 @@ public:
             m_properties.push_back(std::move(info));
         }
         std::stable_sort(m_properties.begin(), m_properties.end(), [](const PropertyInfo &lhs, const PropertyInfo &rhs) {
-            return compareNames(QString(lhs.name), rhs.name) < 0;
+            return compareNames(lhs.text, rhs.text) < 0;
         });
         const auto duplicates = std::unique(m_properties.begin(), m_properties.end(),
             [](const PropertyInfo &lhs, const PropertyInfo &rhs) { return lhs.name == rhs.name; });
@@ -522,8 +568,8 @@ public:
     const PropertyInfo *find(QStringView name) const
     {
         const auto it = std::lower_bound(m_properties.begin(), m_properties.end(), name,
-            [](const PropertyInfo &info, QStringView name) { return compareNames(name, info.name) > 0; });
-        return it != m_properties.end() && compareNames(name, it->name) == 0 ? &*it : nullptr;
+            [](const PropertyInfo &info, QStringView name) { return compareNames(info.text, name) < 0; });
+        return it != m_properties.end() && compareNames(name, it->text) == 0 ? &*it : nullptr;
     }
 
 private:
@@ -607,8 +653,9 @@ private:
 Q_NEVER_INLINE void readGadgetProperty(const PropertyInfo &info, void *gadget, const ObjectEntries &obj)
 {
     const QString typeName = obj.typeName();
-    const Internal::JsonLdTypeEntry *entry = typeName.isEmpty() ? nullptr : Internal::findJsonLdType(typeName);
-    if (typeName.isEmpty() || (entry && entry->metaTypeId == info.type)) {
+    const bool isDeclaredType = typeName.isEmpty() || (!info.typeName.isEmpty() && typeName == info.typeName);
+    const Internal::JsonLdTypeEntry *entry = isDeclaredType ? nullptr : Internal::findJsonLdType(typeName);
+    if (isDeclaredType || (entry && entry->metaTypeId == info.type)) {
         const GadgetValue value(info);
         populate(info.typeClass, value.data(), obj);
         info.write(gadget, value.data());
@@ -827,17 +874,25 @@ QVariant JsonLdDocument::valueFromJsonObject(const QJsonObject &obj)
     return Trivaro::valueForTypeName(entries, entries.typeName());
 }
 
+// Appends to @p values directly: a vector of values per element of a large array costs more
+// than reading a small element. Top-level keys the preprocessor has read are not read again.
+static void appendFromJson(const QJsonObject &obj, QVector<QVariant> &values)
+{
+    std::vector<JsonLdPreprocessor::NormalizedObject> normalized;
+    JsonLdPreprocessor::normalizeInto(obj, normalized);
+    for (const JsonLdPreprocessor::NormalizedObject &element : normalized) {
+        const ObjectEntries entries(element.object, element.keys);
+        QVariant value = Trivaro::valueForTypeName(entries, entries.typeName());
+        if (value.isValid()) {
+            values.push_back(std::move(value));
+        }
+    }
+}
+
 QVector<QVariant> JsonLdDocument::fromJson(const QJsonObject &obj)
 {
     QVector<QVariant> values;
-    const QJsonArray normalized = JsonLdPreprocessor::normalize(obj);
-    values.reserve(normalized.size());
-    for (const QJsonValue &element : normalized) {
-        const QVariant value = valueFromJsonObject(element.toObject());
-        if (value.isValid()) {
-            values.push_back(value);
-        }
-    }
+    appendFromJson(obj, values);
     return values;
 }
 
@@ -846,7 +901,7 @@ QVector<QVariant> JsonLdDocument::fromJson(const QJsonArray &array)
     QVector<QVariant> values;
     values.reserve(array.size());
     for (const QJsonValue &element : array) {
-        values += fromJson(element.toObject());
+        appendFromJson(element.toObject(), values);
     }
     return values;
 }

@@ -4,6 +4,7 @@
 #include <QCborMap>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -16,18 +17,37 @@ void JsonLdFilterEngine::setTypeMappings(const TypeMapping *mappings, std::size_
 {
     m_typeMappings = mappings;
     m_typeMappingsSize = count;
+    collectTypesWithRows();
 }
 
 void JsonLdFilterEngine::setTypeFilters(const TypeFilter *filters, std::size_t count)
 {
     m_typeFilters = filters;
     m_typeFiltersSize = count;
+    collectTypesWithRows();
 }
 
 void JsonLdFilterEngine::setPropertyMappings(const PropertyMapping *mappings, std::size_t count)
 {
     m_propertyMappings = mappings;
     m_propertyMappingsSize = count;
+    collectTypesWithRows();
+}
+
+// As Latin-1, each byte one code unit: a name matches a row exactly when the rows' byte-wise
+// comparison below says so.
+void JsonLdFilterEngine::collectTypesWithRows()
+{
+    m_typesWithRows.clear();
+    for (std::size_t i = 0; i < m_typeMappingsSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_typeMappings[i].sourceType));
+    }
+    for (std::size_t i = 0; i < m_typeFiltersSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_typeFilters[i].type));
+    }
+    for (std::size_t i = 0; i < m_propertyMappingsSize; ++i) {
+        m_typesWithRows.insert(QString::fromLatin1(m_propertyMappings[i].type));
+    }
 }
 
 namespace {
@@ -97,34 +117,61 @@ bool movePropertyIfAbsent(QJsonObject &obj, const char *from, const char *to)
 }
 }
 
+// The positions of the objects and arrays among the values of @p obj. Their types are read
+// through the CBOR map that shares the object's data, without building a QJsonValue of each
+// value; the map is gone before anything is written back, which would otherwise copy the object.
+static QVarLengthArray<int, 16> nestedValueIndexes(const QJsonObject &obj)
+{
+    QVarLengthArray<int, 16> indexes;
+    const QCborMap map = QCborMap::fromJsonObject(obj);
+    int index = 0;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it, ++index) {
+        const QCborValue::Type type = it.value().type();
+        if (type == QCborValue::Map || type == QCborValue::Array) {
+            indexes.push_back(index);
+        }
+    }
+    return indexes;
+}
+
 // Children are read through constant iterators and written back only when they changed: taking
 // mutable access to every level would copy the whole tree.
 bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj) const
 {
-    QString type = JsonLd::bareTypeName(obj);
-    bool changed = false;
+    return filterRecursive(obj, JsonLd::bareTypeName(obj));
+}
 
-    if (const auto mapping = findRow(m_typeMappings, m_typeMappingsSize, type)) {
+bool JsonLdFilterEngine::filterRecursive(QJsonObject &obj, QString type) const
+{
+    bool changed = false;
+    bool hasRows = m_typesWithRows.contains(type);
+
+    if (const auto mapping = hasRows ? findRow(m_typeMappings, m_typeMappingsSize, type) : nullptr) {
         type = QString::fromUtf8(mapping->targetType);
         obj.insert(QStringLiteral("@type"), type);
         changed = true;
+        hasRows = m_typesWithRows.contains(type);
     }
 
-    for (auto it = obj.constBegin(); it != obj.constEnd(); ++it) {
-        const QJsonValue value = it.value();
+    for (const int index : nestedValueIndexes(obj)) {
+        const QJsonValue value = (obj.constBegin() + index).value();
         if (value.isObject()) {
             QJsonObject child = value.toObject();
             if (filterRecursive(child)) {
-                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                QJsonObject::iterator(&obj, index).value() = child;
                 changed = true;
             }
-        } else if (value.isArray()) {
+        } else {
             QJsonArray child = value.toArray();
             if (filterRecursive(child)) {
-                QJsonObject::iterator(&obj, it - obj.constBegin()).value() = child;
+                QJsonObject::iterator(&obj, index).value() = child;
                 changed = true;
             }
         }
+    }
+
+    if (!hasRows) {
+        return changed;
     }
 
     const auto mappingsEnd = m_propertyMappings + m_propertyMappingsSize;

@@ -2,6 +2,7 @@
 
 #include "trivaro_export.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -45,6 +46,8 @@ public:
     /// Rewrites @p obj and everything nested in it; nested objects are finished before their parent.
     /// Returns whether anything changed: what is left alone is not copied.
     bool filterRecursive(QJsonObject &obj) const;
+    /// As filterRecursive(obj), for an object whose JsonLd::bareTypeName() the caller has read.
+    bool filterRecursive(QJsonObject &obj, QString type) const;
     bool filterRecursive(QJsonArray &array) const;
 
 private:
@@ -54,6 +57,10 @@ private:
     std::size_t m_typeFiltersSize = 0;
     const PropertyMapping *m_propertyMappings = nullptr;
     std::size_t m_propertyMappingsSize = 0;
+    // The types some row names: most objects have none, and one lookup tells so.
+    QSet<QString> m_typesWithRows;
+
+    void collectTypesWithRows();
 };
 
 namespace JsonLd {

@@ -219,10 +219,12 @@ enum RewriteKey : quint32 {
     CapitalUrlKey = 1 << 11,
     PotentialActionKey = 1 << 12,
     ImageKey = 1 << 13,
-    ReservationForKey = 1 << 14,
+    // Only set for a list, the one value that fans out.
+    ReservationForListKey = 1 << 14,
 };
 
-static quint32 rewriteKeysOf(const QJsonObject &obj)
+// The keys read on the way are appended to @p keys.
+static quint32 rewriteKeysOf(const QJsonObject &obj, QVector<QString> &keys)
 {
     static constexpr QLatin1String names[] = {
         latin1Literal("mainEntityOfPage"),
@@ -241,17 +243,23 @@ static quint32 rewriteKeysOf(const QJsonObject &obj)
         latin1Literal("image"),
         latin1Literal("reservationFor"),
     };
-    quint32 keys = 0;
+    quint32 flags = 0;
+    keys.clear();
+    keys.reserve(obj.size());
     for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const QString key = it.key();
+        keys.push_back(it.key());
+        const QString &key = keys.back();
         for (std::size_t i = 0; i < std::size(names); ++i) {
             if (key.size() == names[i].size() && key == names[i]) {
-                keys |= 1u << i;
+                const quint32 flag = 1u << i;
+                if (flag != ReservationForListKey || it.value().isArray()) {
+                    flags |= flag;
+                }
                 break;
             }
         }
     }
-    return keys;
+    return flags;
 }
 
 // No rewrite here makes the key of a later one; actions may appear for the steps after it.
@@ -380,15 +388,12 @@ static const JsonLdFilterEngine &importFilterEngine()
     return engine;
 }
 
-static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
+// @p obj holds a list under "reservationFor".
+static void appendPerReservationFor(std::vector<NormalizedObject> &result, QJsonObject &obj)
 {
-    if (!lookUp(obj, QLatin1String("reservationFor")).isArray()) {
-        result.push_back(obj);
-        return;
-    }
     const auto reservationFor = obj.value(QLatin1String("reservationFor"));
     if (!reservationFor.isArray() || reservationFor.toArray().isEmpty()) {
-        result.push_back(obj);
+        result.push_back({ obj, {} });
         return;
     }
     // Without the array in the template each copy stays small, so the cost is linear in the input.
@@ -396,7 +401,7 @@ static void appendPerReservationFor(QJsonArray &result, QJsonObject &obj)
     for (const auto &element : reservationFor.toArray()) {
         QJsonObject copy = obj;
         copy.insert(QStringLiteral("reservationFor"), element);
-        result.push_back(copy);
+        result.push_back({ copy, {} });
     }
 }
 
@@ -423,46 +428,58 @@ static QStringList typeList(const QCborValue &type)
     return types;
 }
 
-QJsonArray normalize(const QJsonObject &obj)
+void normalizeInto(const QJsonObject &obj, std::vector<NormalizedObject> &result)
 {
-    QJsonArray result;
     const QCborValue typeValue = lookUp(obj, QLatin1String("@type"));
     const auto types = typeList(typeValue);
     if (types.isEmpty()) {
         for (const auto &element : obj.value(QLatin1String("@graph")).toArray()) {
-            for (const auto &normalized : normalize(element.toObject())) {
-                result.push_back(normalized);
-            }
+            normalizeInto(element.toObject(), result);
         }
-        return result;
+        return;
     }
 
+    QVector<QString> keys;
     for (const auto &type : types) {
         QJsonObject copy = obj;
         // Left as it is, a single type keeps the copy sharing the input's data.
         if (types.size() > 1 || !typeValue.isString()) {
             copy.insert(QStringLiteral("@type"), type);
         }
-        importFilterEngine().filterRecursive(copy);
-        quint32 keys = rewriteKeysOf(copy);
-        if (keys & MainEntityOfPageKey) {
+        // The copy's type is this one, as a text.
+        importFilterEngine().filterRecursive(copy, SchemaOrg::withoutPrefix(type));
+        quint32 flags = rewriteKeysOf(copy, keys);
+        if (flags & MainEntityOfPageKey) {
             mergeMainEntityOfPage(copy);
-            keys = rewriteKeysOf(copy);
+            flags = rewriteKeysOf(copy, keys);
         }
+        const QJsonObject keyed = copy;
         if (type.endsWith(QLatin1String("Reservation"))) {
-            keys = rewriteReservation(copy, keys);
+            flags = rewriteReservation(copy, flags);
         }
-        if (keys & PotentialActionKey) {
+        if (flags & PotentialActionKey) {
             normalizePotentialActions(copy);
         }
-        if (keys & ImageKey) {
+        if (flags & ImageKey) {
             unwrapImage(copy);
         }
-        if (keys & ReservationForKey) {
+        if (flags & ReservationForListKey) {
             appendPerReservationFor(result, copy);
         } else {
-            result.push_back(copy);
+            // Unchanged since its keys were read, the copy still shares the data of that moment,
+            // and comparing is immediate.
+            result.push_back({ copy, copy == keyed ? keys : QVector<QString>() });
         }
+    }
+}
+
+QJsonArray normalize(const QJsonObject &obj)
+{
+    std::vector<NormalizedObject> normalized;
+    normalizeInto(obj, normalized);
+    QJsonArray result;
+    for (const NormalizedObject &element : normalized) {
+        result.push_back(element.object);
     }
     return result;
 }

@@ -2,8 +2,13 @@
 
 #include "trivaro_export.h"
 
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
 class QJsonArray;
-class QJsonObject;
 
 namespace Trivaro {
 
@@ -14,6 +19,16 @@ namespace JsonLdPreprocessor {
 /// Normalises one top-level object; may split it into several (type lists, "@graph",
 /// several "reservationFor" elements).
 TRIVARO_AUTOTEST_EXPORT QJsonArray normalize(const QJsonObject &obj);
+
+/// One object that normalising gives.
+struct NormalizedObject {
+    QJsonObject object;
+    /// The keys of the object's top level in the order of its entries, where normalising read
+    /// them and then left the object as it was; empty otherwise. Saves reading them again.
+    QVector<QString> keys;
+};
+/// As normalize(), appending to @p result.
+TRIVARO_AUTOTEST_EXPORT void normalizeInto(const QJsonObject &obj, std::vector<NormalizedObject> &result);
 
 /// Replaces a non-empty array under @p key by its first element.
 TRIVARO_AUTOTEST_EXPORT void unwrapSingleElementArray(QJsonObject &obj, const char *key);

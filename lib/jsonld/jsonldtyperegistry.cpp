@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace Trivaro {
@@ -89,36 +90,47 @@ static std::vector<JsonLdTypeEntry> builtinTypes()
     };
 }
 
-static std::vector<JsonLdTypeEntry> &registry()
-{
-    static std::vector<JsonLdTypeEntry> types = builtinTypes();
-    return types;
-}
+namespace {
+struct ViewHash {
+    std::size_t operator()(QStringView view) const { return qHash(view); }
+};
 
-// Type names are ASCII, so comparing UTF-16 code units with bytes keeps the byte order.
-static int compareTypeName(const char *lhs, QStringView rhs)
-{
-    for (const QChar c : rhs) {
-        const auto l = static_cast<unsigned char>(*lhs++);
-        if (l == 0) {
-            return -1;
+// The types in byte order of their names, with an index by name: every object read looks its
+// type up, and hashing the name once costs less than comparing it along a search.
+struct TypeRegistry {
+    std::vector<JsonLdTypeEntry> types = builtinTypes();
+    // The names as Latin-1, each byte one code unit, which the index's views point into.
+    std::vector<QString> names;
+    std::unordered_map<QStringView, std::size_t, ViewHash> indexByName;
+
+    TypeRegistry() { reindex(); }
+
+    void reindex()
+    {
+        indexByName.clear();
+        names.clear();
+        names.reserve(types.size());
+        for (const JsonLdTypeEntry &entry : types) {
+            names.push_back(QString::fromLatin1(entry.name));
         }
-        if (l != c.unicode()) {
-            return l < c.unicode() ? -1 : 1;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            indexByName.emplace(names[i], i);
         }
     }
-    return *lhs ? 1 : 0;
+};
+}
+
+static TypeRegistry &registry()
+{
+    static TypeRegistry registry;
+    return registry;
 }
 
 const JsonLdTypeEntry *Internal::findJsonLdType(QStringView typeName)
 {
-    const auto &types = registry();
-    const auto it = std::lower_bound(types.begin(), types.end(), typeName,
-        [](const JsonLdTypeEntry &entry, QStringView name) { return compareTypeName(entry.name, name) < 0; });
-    if (it == types.end() || compareTypeName(it->name, typeName) != 0) {
-        return nullptr;
-    }
-    return &*it;
+    const TypeRegistry &types = registry();
+    const auto it = types.indexByName.find(typeName);
+    return it == types.indexByName.end() ? nullptr : &types.types[it->second];
 }
 
 const QMetaObject *Internal::gadgetMetaObject(int userType)
@@ -131,7 +143,8 @@ const QMetaObject *Internal::gadgetMetaObject(int userType)
 
 void JsonLdDocument::registerType(const char *typeName, const QMetaObject *metaObject, int metaTypeId)
 {
-    auto &types = registry();
+    TypeRegistry &registry = Trivaro::registry();
+    auto &types = registry.types;
     const auto it = std::lower_bound(types.begin(), types.end(), typeName,
         [](const JsonLdTypeEntry &entry, const char *name) { return std::strcmp(entry.name, name) < 0; });
     if (it != types.end() && std::strcmp(it->name, typeName) == 0) {
@@ -139,6 +152,7 @@ void JsonLdDocument::registerType(const char *typeName, const QMetaObject *metaO
         return;
     }
     types.insert(it, { typeName, metaObject, metaTypeId });
+    registry.reindex();
 }
 
 }
