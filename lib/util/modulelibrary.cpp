@@ -25,8 +25,9 @@ QByteArray moduleDirectory()
 void *moduleFunction(const char *module, const char *symbol)
 {
     const QByteArray path = moduleDirectory() + "/trivaro-" + module + ".so";
-    // RTLD_NOW: a module that does not fit this library fails here, not in the middle of a document.
-    void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the libraries loaded at start are: RTLD_NOW would resolve every function
+    // that poppler, GMime and their libraries import at once, several milliseconds of lookups.
+    void *handle = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         qCWarning(generalLogCategory) << "Cannot load the module" << module << ":" << dlerror();
         return nullptr;
