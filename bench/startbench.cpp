@@ -79,23 +79,25 @@ struct Inputs
     QString elb;
 };
 
+// Written once; the directory goes at exit.
 const Inputs &inputs()
 {
-    static const Inputs *inputs = [] {
-        auto *result = new Inputs;
-        const auto write = [result](const QString &name, const QByteArray &data) {
-            QFile file(result->directory.filePath(name));
+    static Inputs inputs;
+    static const bool written = [] {
+        const auto write = [](const QString &name, const QByteArray &data) {
+            QFile file(inputs.directory.filePath(name));
             file.open(QIODevice::WriteOnly);
             file.write(data);
             return file.fileName();
         };
         const auto pdf = ticketPdf();
-        result->pdf = write(QStringLiteral("ticket.pdf"), pdf);
-        result->mailWithPdf = write(QStringLiteral("ticket.eml"), mailWithAttachment(pdf));
-        result->elb = write(QStringLiteral("elb.txt"), QByteArray(elbTicket));
-        return result;
+        inputs.pdf = write(QStringLiteral("ticket.pdf"), pdf);
+        inputs.mailWithPdf = write(QStringLiteral("ticket.eml"), mailWithAttachment(pdf));
+        inputs.elb = write(QStringLiteral("elb.txt"), QByteArray(elbTicket));
+        return true;
     }();
-    return *inputs;
+    Q_UNUSED(written)
+    return inputs;
 }
 
 // Runs the program once with @p argument, its output thrown away; false when it did not exit with 0.
