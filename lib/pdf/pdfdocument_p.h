@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/pdfdocumentsource_p.h"
 #include "pdf/pdfimage.h"
 #include "pdf/pdfimagecache_p.h"
 #include "pdf/pdfpage.h"
@@ -9,8 +10,6 @@
 
 #include <memory>
 
-class PDFDoc;
-
 namespace Trivaro {
 
 class PdfDocumentPrivate
@@ -19,9 +18,9 @@ public:
     PdfDocumentPrivate();
     ~PdfDocumentPrivate();
 
-    /// poppler reads from these bytes for the document's whole life.
+    /// The bytes the document was opened from, which the source reads for its whole life.
     QByteArray data;
-    std::unique_ptr<PDFDoc> popplerDoc;
+    std::unique_ptr<Internal::PdfDocumentSource> source;
     QVector<PdfPage> pages;
     PdfImageCache imageCache;
 };

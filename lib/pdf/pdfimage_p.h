@@ -1,11 +1,10 @@
 #pragma once
 
+#include "pdf/pdfdocumentsource_p.h"
 #include "pdf/pdfimage.h"
 #include "pdf/pdfvectorpicture_p.h"
 
 #include <memory>
-
-class GfxImageColorMap;
 
 namespace Trivaro {
 
@@ -14,14 +13,7 @@ class PdfPagePrivate;
 class PdfImagePrivate : public QSharedData
 {
 public:
-    struct ColorMapDeleter {
-        void operator()(GfxImageColorMap *colorMap) const;
-    };
-    using ColorMapPtr = std::unique_ptr<GfxImageColorMap, ColorMapDeleter>;
-
     PdfImagePrivate() = default;
-    PdfImagePrivate(const PdfImagePrivate &other);
-    ~PdfImagePrivate();
 
     static PdfImage create(PdfImagePrivate *d) { return PdfImage(d); }
     static PdfImagePrivate *get(PdfImage &image) { return image.d.data(); }
@@ -32,7 +24,8 @@ public:
     /// Mono for masks, RGB888 or Grayscale8 for raster images, Invalid for vector pictures.
     QImage::Format format = QImage::Format_Invalid;
     const PdfPagePrivate *page = nullptr;
-    ColorMapPtr colorMap;
+    /// Null for masks and vector pictures; shared by the copies, which never change it.
+    std::shared_ptr<const Internal::PdfImageColours> colours;
     PdfVectorPicture vectorPicture;
     QTransform transform;
     int width = 0;

@@ -1,34 +1,16 @@
 #include "pdfpage.h"
+#include "pdfbarcodeutil_p.h"
 #include "pdfdocument_p.h"
-#include "pdfextractoroutputdevice_p.h"
 #include "pdfimage_p.h"
 #include "pdfpage_p.h"
-#include "popplerglobalparams_p.h"
-
-#include <PDFDoc.h>
-#include <Page.h>
-#include <TextOutputDev.h>
 
 #include <algorithm>
 #include <limits>
-#include <memory>
+#include <optional>
 
 using namespace Trivaro;
 
 namespace {
-
-constexpr double renderDpi = 72.0;
-
-void renderPage(PDFDoc *doc, int pageIndex, OutputDev *device)
-{
-    doc->displayPage(device, pageIndex + 1, renderDpi, renderDpi, 0, false, true, false);
-}
-
-QString takeText(const TextOutputDev &device, const QRectF &rect)
-{
-    const std::unique_ptr<GooString> text(device.getText(rect.left(), rect.top(), rect.right(), rect.bottom()));
-    return text ? QString::fromStdString(text->toStr()) : QString();
-}
 
 // Fractions of the page as displayed, turned into device coordinates.
 QRectF toDeviceRect(const QRectF &box, double left, double top, double right, double bottom)
@@ -47,24 +29,87 @@ int toMillimetres(double points)
     return millimetres >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(millimetres);
 }
 
+PdfImage rasterImage(Internal::PdfRasterRecord &&record)
+{
+    auto d = new PdfImagePrivate;
+    d->objectRef = PdfImageRef(record.objectNumber, record.generation, record.isMask ? PdfImageRef::Mask : PdfImageRef::Image);
+    d->format = record.format;
+    d->colours = std::move(record.colours);
+    d->transform = record.transform;
+    d->width = record.width;
+    d->height = record.height;
+    d->sourceWidth = record.sourceWidth;
+    d->sourceHeight = record.sourceHeight;
+    return PdfImagePrivate::create(d);
 }
 
-Page *PdfPagePrivate::popplerPage() const
+void addVectorPicture(const QVector<PdfVectorPicture::PathStroke> &strokes, const QTransform &transform, QVector<PdfImage> &images)
 {
-    return doc && doc->popplerDoc ? doc->popplerDoc->getPage(pageIndex + 1) : nullptr;
+    const PdfVectorPicture picture(strokes, transform);
+    if (!PdfBarcodeUtil::barcodeTypesForPathCount(picture.pathElementsCount(), BarcodeDecoder::Any)) {
+        return;
+    }
+    auto d = new PdfImagePrivate;
+    d->vectorPicture = picture;
+    d->transform = transform;
+    d->width = picture.width();
+    d->height = picture.height();
+    d->sourceWidth = picture.sourceWidth();
+    d->sourceHeight = picture.sourceHeight();
+    images.push_back(PdfImagePrivate::create(d));
+}
+
+// The recorded black paths that share a transformation, as vector pictures: a barcode printed as
+// vector graphics is one such group.
+void addVectorPictures(const QVector<Internal::PdfPathRecord> &paths, QVector<PdfImage> &images)
+{
+    using PathRecord = Internal::PdfPathRecord;
+    // A path wrapped in its own save/restore pair belongs to the drawing around it.
+    QVector<PathRecord> simplified;
+    simplified.reserve(paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        if (paths[i].type == PathRecord::SaveMarker && i + 2 < paths.size() && paths[i + 1].type == PathRecord::Path && paths[i + 2].type == PathRecord::RestoreMarker) {
+            simplified.push_back(paths[i + 1]);
+            i += 2;
+        } else {
+            simplified.push_back(paths[i]);
+        }
+    }
+
+    std::optional<QTransform> groupTransform;
+    QVector<PdfVectorPicture::PathStroke> group;
+    const auto closeGroup = [&]() {
+        if (!group.isEmpty()) {
+            addVectorPicture(group, *groupTransform, images);
+            group.clear();
+            groupTransform.reset();
+        }
+    };
+    for (const auto &record : qAsConst(simplified)) {
+        if (record.type != PathRecord::Path) {
+            closeGroup();
+            continue;
+        }
+        if (!groupTransform) {
+            groupTransform = record.transform;
+        }
+        if (record.transform == *groupTransform) {
+            group.push_back({record.path, record.pen, record.brush});
+        }
+    }
+    closeGroup();
+}
+
+}
+
+const Internal::PdfDocumentSource *PdfPagePrivate::source() const
+{
+    return doc ? doc->source.get() : nullptr;
 }
 
 QRectF PdfPagePrivate::deviceBox() const
 {
-    Page *page = popplerPage();
-    if (!page) {
-        return {};
-    }
-    double ctm[6];
-    page->getDefaultCTM(ctm, renderDpi, renderDpi, 0, false, true);
-    const QTransform toDevice(ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]);
-    const PDFRectangle *cropBox = page->getCropBox();
-    return toDevice.mapRect(QRectF(QPointF(cropBox->x1, cropBox->y1), QPointF(cropBox->x2, cropBox->y2))).normalized();
+    return source() ? source()->deviceBox(pageIndex) : QRectF();
 }
 
 void PdfPagePrivate::load()
@@ -74,24 +119,22 @@ void PdfPagePrivate::load()
     }
     loaded = true;
 
-    PopplerGlobalParams guard;
-    if (!popplerPage()) {
+    Internal::PdfPageRecord record;
+    if (!source() || !source()->renderPage(pageIndex, record)) {
         return;
     }
-    PdfExtractorOutputDevice device;
-    renderPage(doc->popplerDoc.get(), pageIndex, &device);
-    doc->popplerDoc->processLinks(&device, pageIndex + 1);
-    device.finalizePage();
-
-    const auto box = deviceBox();
-    text = takeText(device, box);
-    images = std::move(device.images);
+    images.reserve(record.images.size());
+    for (auto &image : record.images) {
+        images.push_back(rasterImage(std::move(image)));
+    }
+    addVectorPictures(record.paths, images);
     for (auto &image : images) {
         PdfImagePrivate::get(image)->page = this;
     }
-    links = std::move(device.links);
-    for (auto &link : links) {
-        link.convertToPageRect(box);
+    text = std::move(record.text);
+    for (const auto &link : qAsConst(record.links)) {
+        links.push_back(PdfLink(link.first, link.second));
+        links.last().convertToPageRect(record.deviceBox);
     }
 }
 
@@ -120,13 +163,10 @@ QString PdfPage::text() const
 
 QString PdfPage::textInRect(double left, double top, double right, double bottom) const
 {
-    PopplerGlobalParams guard;
-    if (!d->popplerPage()) {
+    if (!d->source()) {
         return {};
     }
-    TextOutputDev device(nullptr, false, 0, false, false, false);
-    renderPage(d->doc->popplerDoc.get(), d->pageIndex, &device);
-    return takeText(device, toDeviceRect(d->deviceBox(), left, top, right, bottom));
+    return d->source()->textInRect(d->pageIndex, toDeviceRect(d->deviceBox(), left, top, right, bottom));
 }
 
 int PdfPage::imageCount() const
@@ -155,11 +195,7 @@ QVariantList PdfPage::imagesVariant() const
 QVariantList PdfPage::imagesInRect(double left, double top, double right, double bottom) const
 {
     d->load();
-    QRectF rect;
-    {
-        PopplerGlobalParams guard;
-        rect = toDeviceRect(d->deviceBox(), left, top, right, bottom);
-    }
+    const QRectF rect = toDeviceRect(d->deviceBox(), left, top, right, bottom);
     QVariantList result;
     for (const auto &image : qAsConst(d->images)) {
         const auto transform = image.transform();
@@ -214,22 +250,10 @@ QVariantList PdfPage::linksInRect(double left, double top, double right, double 
 
 int PdfPage::width() const
 {
-    PopplerGlobalParams guard;
-    const Page *page = d->popplerPage();
-    if (!page) {
-        return 0;
-    }
-    const bool sideways = page->getRotate() == 90 || page->getRotate() == 270;
-    return toMillimetres(sideways ? page->getCropHeight() : page->getCropWidth());
+    return d->source() ? toMillimetres(d->source()->displayedSize(d->pageIndex).width()) : 0;
 }
 
 int PdfPage::height() const
 {
-    PopplerGlobalParams guard;
-    const Page *page = d->popplerPage();
-    if (!page) {
-        return 0;
-    }
-    const bool sideways = page->getRotate() == 90 || page->getRotate() == 270;
-    return toMillimetres(sideways ? page->getCropWidth() : page->getCropHeight());
+    return d->source() ? toMillimetres(d->source()->displayedSize(d->pageIndex).height()) : 0;
 }

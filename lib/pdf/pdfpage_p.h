@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/pdfdocumentsource_p.h"
 #include "pdf/pdfimage.h"
 #include "pdf/pdflink.h"
 
@@ -7,8 +8,6 @@
 #include <QSharedData>
 #include <QString>
 #include <QVector>
-
-class Page;
 
 namespace Trivaro {
 
@@ -19,8 +18,8 @@ class PdfPagePrivate : public QSharedData
 public:
     /// Renders the page once, collecting its text, images and links.
     void load();
-    /// Must be called under the poppler parameters guard; null when poppler cannot read the page.
-    Page *popplerPage() const;
+    /// The document's reader; null for an empty page.
+    const Internal::PdfDocumentSource *source() const;
     /// The page as poppler lays it out: the crop box turned by the page's rotation, in points
     /// from the top left corner. Texts, images and links are all placed in this space.
     QRectF deviceBox() const;

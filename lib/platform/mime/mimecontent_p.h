@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gmimesupport_p.h"
 #include "mimecontent.h"
+#include "mimepartsource_p.h"
 
 namespace Trivaro {
 
@@ -22,22 +22,17 @@ private:
 class MimeContentPrivate
 {
 public:
-    /// A part of a message; @p headerObject and @p bodyObject are the same GMime object.
-    static MimeContent *createPart(GMimeObject *part, MimeContent *parent, int messageDepth, MimePartBudget &budget);
-    /// A message; its headers live in @p message, its Content-* headers and body in the message's part.
-    static MimeMessage *createMessage(GMimeMessage *message, MimeContent *parent, QObject *owner, int messageDepth,
+    /// A part of a message.
+    static MimeContent *createPart(std::unique_ptr<Internal::MimePartSource> &&part, MimeContent *parent, int messageDepth,
         MimePartBudget &budget);
+    /// A message, owned by @p owner.
+    static MimeMessage *createMessage(std::unique_ptr<Internal::MimePartSource> &&message, MimeContent *parent,
+        QObject *owner, int messageDepth, MimePartBudget &budget);
 
-    GMimeHeader *findHeader(const char *name) const;
-    bool hasContentType() const;
-    QString headerValue(const char *name) const;
+    /// Null when the content has no Content-Type header of its own.
     MimeContentType contentType() const;
-    QByteArray decodedContent() const;
 
-    // A message object for messages, else the part itself.
-    GMimeSupport::GObjectPtr<GMimeObject> headerObject;
-    // The part that holds the body and the Content-* headers; null for a message without one.
-    GMimeSupport::GObjectPtr<GMimeObject> bodyObject;
+    std::unique_ptr<Internal::MimePartSource> source;
     MimeContent *parentContent = nullptr;
     QVector<MimeContent *> contents;
     MimeMessage *attachedMessage = nullptr;

@@ -1,11 +1,11 @@
 #include "mimemessage.h"
 #include "mimecontent_p.h"
 
+#include "util/modulelibrary_p.h"
+
 #include <QSet>
 
 namespace Trivaro {
-
-using namespace GMimeSupport;
 
 MimeMessage::MimeMessage(std::unique_ptr<MimeContentPrivate> &&dd, QObject *parent)
     : MimeContent(std::move(dd), parent)
@@ -122,16 +122,14 @@ MimeMessage *MimeMessage::fromData(const QByteArray &data, QObject *parent)
         normalized.truncate(cut);
     }
 
-    ensureInitialized();
-    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(normalized.constData(), size_t(normalized.size())));
-    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_format(parser.get(), isMbox ? GMIME_FORMAT_MBOX : GMIME_FORMAT_MESSAGE);
-    GObjectPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+    // Looked up once: the module stays loaded for the process.
+    static const auto parse = reinterpret_cast<Internal::MimeMessageParser>(Internal::moduleFunction("mime", TRIVARO_MIME_PARSER_ENTRY));
+    std::unique_ptr<Internal::MimePartSource> message(parse ? parse(normalized, isMbox) : nullptr);
     if (!message) {
         return nullptr;
     }
     MimePartBudget budget(MaximumPartCount);
-    return MimeContentPrivate::createMessage(message.get(), nullptr, parent, 0, budget);
+    return MimeContentPrivate::createMessage(std::move(message), nullptr, parent, 0, budget);
 }
 
 }

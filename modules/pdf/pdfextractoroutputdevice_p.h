@@ -1,21 +1,14 @@
 #pragma once
 
-#include "pdf/pdfimage.h"
-#include "pdf/pdflink.h"
-#include "pdf/pdfvectorpicture_p.h"
-
-#include <QBrush>
-#include <QPainterPath>
-#include <QPen>
-#include <QTransform>
-#include <QVector>
+#include "pdf/pdfdocumentsource_p.h"
 
 #include <TextOutputDev.h>
 
 namespace Trivaro {
 
 /// Lays out a page's text and records what the extraction needs besides: the raster images
-/// drawn, the URL links, and black straight-line drawings from which vector barcodes are rebuilt.
+/// drawn, the URL links, and black straight-line drawings from which vector barcodes are rebuilt
+/// (by the library, from the paths recorded here).
 class PdfExtractorOutputDevice : public TextOutputDev
 {
 public:
@@ -33,32 +26,17 @@ public:
     // poppler does not export the type information of AnnotLink, which the vptr sanitizer needs.
     __attribute__((no_sanitize("vptr"))) void processLink(AnnotLink *link) override;
 
-    /// Turns the recorded paths into vector pictures; call once after rendering.
-    void finalizePage();
+    using PathRecord = Internal::PdfPathRecord;
 
-    struct PathRecord {
-        enum Type {
-            Path,
-            SaveMarker,
-            RestoreMarker,
-        };
-        Type type = Path;
-        QTransform transform;
-        QPainterPath path;
-        QPen pen;
-        QBrush brush;
-    };
-
-    QVector<PdfImage> images;
+    QVector<Internal::PdfRasterRecord> images;
     QVector<PathRecord> paths;
-    QVector<PdfLink> links;
+    QVector<QPair<QString, QRectF>> links;
 
 private:
     qint64 recordedPathElements = 0;
 
     void recordImage(GfxState *state, Object *ref, int width, int height, GfxImageColorMap *colorMap, bool isMask);
     void recordFill(GfxState *state, Qt::FillRule fillRule);
-    void addVectorPicture(const QVector<PdfVectorPicture::PathStroke> &strokes, const QTransform &transform);
 };
 
 }

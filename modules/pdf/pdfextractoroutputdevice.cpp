@@ -1,8 +1,7 @@
 #include "pdfextractoroutputdevice_p.h"
-#include "pdfbarcodeutil_p.h"
-#include "pdfimage_p.h"
+#include "popplerimagecolours_p.h"
 
-#include "util/logging_p.h"
+#include "modulelogging_p.h"
 
 #include <Annot.h>
 #include <GfxState.h>
@@ -11,7 +10,6 @@
 #include <Stream.h>
 
 #include <cmath>
-#include <optional>
 
 using namespace Trivaro;
 
@@ -232,32 +230,34 @@ void PdfExtractorOutputDevice::recordImage(GfxState *state, Object *ref, int wid
         }
     }
 
-    auto d = new PdfImagePrivate;
+    Internal::PdfRasterRecord image;
     const Ref reference = ref->getRef();
-    d->objectRef = PdfImageRef(reference.num, reference.gen, isMask ? PdfImageRef::Mask : PdfImageRef::Image);
-    d->format = format;
+    image.objectNumber = reference.num;
+    image.generation = reference.gen;
+    image.isMask = isMask;
+    image.format = format;
     if (colorMap) {
-        d->colorMap.reset(colorMap->copy());
+        image.colours = std::make_shared<PopplerImageColours>(colorMap->copy());
     }
-    d->transform = toTransform(state->getCTM());
-    d->width = d->sourceWidth = width;
-    d->height = d->sourceHeight = height;
+    image.transform = toTransform(state->getCTM());
+    image.width = image.sourceWidth = width;
+    image.height = image.sourceHeight = height;
 
     // Images stored with another aspect ratio than they are shown (common for barcodes, which are
     // often stored one pixel per module) are stretched to their painted shape, never shrunk.
-    const auto &m = d->transform;
+    const auto &m = image.transform;
     const double storedRatio = static_cast<double>(width) / height;
     const double paintedRatio = std::abs(m.m11() / m.m22());
     if (!isRelativelyEqual(storedRatio, paintedRatio) && std::abs(m.m12()) < 1e-12 && std::abs(m.m21()) < 1e-12) {
         const double correctedWidth = paintedRatio > storedRatio ? paintedRatio * width / storedRatio : width;
         const double correctedHeight = paintedRatio > storedRatio ? height : storedRatio * height / paintedRatio;
         if (std::isfinite(correctedWidth) && std::isfinite(correctedHeight) && correctedWidth * correctedHeight <= maximumImagePixels) {
-            d->width = static_cast<int>(correctedWidth);
-            d->height = static_cast<int>(correctedHeight);
+            image.width = static_cast<int>(correctedWidth);
+            image.height = static_cast<int>(correctedHeight);
         }
     }
 
-    images.push_back(PdfImagePrivate::create(d));
+    images.push_back(std::move(image));
 }
 
 void PdfExtractorOutputDevice::processLink(AnnotLink *link)
@@ -276,60 +276,5 @@ void PdfExtractorOutputDevice::processLink(AnnotLink *link)
     const auto corner2 = toDevice.map(QPointF(x2, y2));
     const QRectF area(QPointF(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y())),
                       QPointF(std::max(corner1.x(), corner2.x()), std::max(corner1.y(), corner2.y())));
-    links.push_back(PdfLink(QString::fromStdString(static_cast<const LinkURI *>(action)->getURI()), area));
-}
-
-void PdfExtractorOutputDevice::finalizePage()
-{
-    // A path wrapped in its own save/restore pair belongs to the drawing around it.
-    QVector<PathRecord> simplified;
-    simplified.reserve(paths.size());
-    for (int i = 0; i < paths.size(); ++i) {
-        if (paths[i].type == PathRecord::SaveMarker && i + 2 < paths.size() && paths[i + 1].type == PathRecord::Path && paths[i + 2].type == PathRecord::RestoreMarker) {
-            simplified.push_back(paths[i + 1]);
-            i += 2;
-        } else {
-            simplified.push_back(paths[i]);
-        }
-    }
-    paths.clear();
-
-    std::optional<QTransform> groupTransform;
-    QVector<PdfVectorPicture::PathStroke> group;
-    const auto closeGroup = [&]() {
-        if (!group.isEmpty()) {
-            addVectorPicture(group, *groupTransform);
-            group.clear();
-            groupTransform.reset();
-        }
-    };
-    for (const auto &record : qAsConst(simplified)) {
-        if (record.type != PathRecord::Path) {
-            closeGroup();
-            continue;
-        }
-        if (!groupTransform) {
-            groupTransform = record.transform;
-        }
-        if (record.transform == *groupTransform) {
-            group.push_back({record.path, record.pen, record.brush});
-        }
-    }
-    closeGroup();
-}
-
-void PdfExtractorOutputDevice::addVectorPicture(const QVector<PdfVectorPicture::PathStroke> &strokes, const QTransform &transform)
-{
-    const PdfVectorPicture picture(strokes, transform);
-    if (!PdfBarcodeUtil::barcodeTypesForPathCount(picture.pathElementsCount(), BarcodeDecoder::Any)) {
-        return;
-    }
-    auto d = new PdfImagePrivate;
-    d->vectorPicture = picture;
-    d->transform = transform;
-    d->width = picture.width();
-    d->height = picture.height();
-    d->sourceWidth = picture.sourceWidth();
-    d->sourceHeight = picture.sourceHeight();
-    images.push_back(PdfImagePrivate::create(d));
+    links.push_back({ QString::fromStdString(static_cast<const LinkURI *>(action)->getURI()), area });
 }

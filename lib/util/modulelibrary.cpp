@@ -1,0 +1,42 @@
+#include "modulelibrary_p.h"
+
+#include "util/logging_p.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace Trivaro::Internal {
+
+namespace {
+// The directory of this library itself: the modules are built and installed relative to it,
+// so the build tree and every installation prefix find their own.
+QByteArray moduleDirectory()
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<void *>(&moduleFunction), &info) || !info.dli_fname) {
+        return {};
+    }
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath().toLocal8Bit() + "/trivaro";
+}
+}
+
+void *moduleFunction(const char *module, const char *symbol)
+{
+    const QByteArray path = moduleDirectory() + "/trivaro-" + module + ".so";
+    // Bound lazily, as the libraries loaded at start are: RTLD_NOW would resolve every function
+    // that poppler, GMime and their libraries import at once, several milliseconds of lookups.
+    void *handle = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) {
+        qCWarning(generalLogCategory) << "Cannot load the module" << module << ":" << dlerror();
+        return nullptr;
+    }
+    void *function = dlsym(handle, symbol);
+    if (!function) {
+        qCWarning(generalLogCategory) << "The module" << path << "lacks" << symbol;
+    }
+    return function;
+}
+
+}
