@@ -13,15 +13,24 @@ static bool fieldFits(int viewLength, int offset, int length)
     return offset >= 0 && length >= 0 && qint64(offset) + length <= viewLength;
 }
 
-// The field without surrounding white space, as QStringView::trimmed() cuts it.
-static QStringView trimmedField(QStringView field)
+// QChar::isSpace(), answered without a call for the printable ASCII that fields are made of.
+Q_ALWAYS_INLINE static bool isSpace(QChar c)
 {
-    const QChar *begin = field.begin();
-    const QChar *end = field.end();
-    while (begin < end && QChar::isSpace(begin->unicode())) {
+    const auto u = c.unicode();
+    if (u > 0x20 && u < 0x7f) {
+        return false;
+    }
+    return u == 0x20 || QChar::isSpace(u);
+}
+
+// The field without surrounding white space, as QStringView::trimmed() cuts it. Inlined, since
+// every field read goes through it.
+Q_ALWAYS_INLINE static QStringView trimmedField(const QChar *begin, const QChar *end)
+{
+    while (begin < end && isSpace(*begin)) {
         ++begin;
     }
-    while (begin < end && QChar::isSpace((end - 1)->unicode())) {
+    while (begin < end && isSpace(*(end - 1))) {
         --end;
     }
     return QStringView(begin, end);
@@ -46,7 +55,8 @@ QString IataBcbpSectionBase::readString(int offset, int length) const
     if (!fieldFits(m_length, offset, length)) {
         return {};
     }
-    const auto field = trimmedField(view().mid(offset, length));
+    const QChar *begin = m_text.constData() + m_offset + offset;
+    const auto field = trimmedField(begin, begin + length);
     switch (field.size()) {
     case 0:
         return QStringLiteral("");
@@ -62,7 +72,8 @@ int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) cons
     if (!fieldFits(m_length, offset, length) || base < 2 || base > 36) {
         return 0;
     }
-    const auto field = trimmedField(view().mid(offset, length));
+    const QChar *begin = m_text.constData() + m_offset + offset;
+    const auto field = trimmedField(begin, begin + length);
     // Fields are a few decimal digits; signs, prefixes and other digits take the general path.
     if (base == 10 && !field.isEmpty() && field.size() <= 9) {
         int value = 0;

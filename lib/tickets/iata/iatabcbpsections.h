@@ -59,6 +59,12 @@ private:
     /// The view of @p length characters at @p offset, clipped to the text.
     template <typename Section>
     static Section makeSection(const QString &text, qint64 offset, qint64 length);
+    IataBcbpSectionBase(const QString &text, int offset, int length)
+        : m_text(text)
+        , m_offset(offset)
+        , m_length(length)
+    {
+    }
 
     QString m_text;
     int m_offset = 0;
