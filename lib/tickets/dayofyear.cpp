@@ -4,8 +4,21 @@
 
 namespace Trivaro::DayOfYear {
 
+// The Julian day of 1 January of a year after 1 BC in the proleptic Gregorian calendar, as
+// QDate counts it, without QDate's calendar checks: every boarding pass and ticket date is a
+// day of a year, and building it from parts was most of the cost of reading one.
+static qint64 newYearJulianDay(int year)
+{
+    // Days to 1 March of the year before, counted from 1 March 4801 BC, then March to December.
+    const qint64 y = qint64(year) + 4799;
+    return 1 + 306 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
 QDate date(int year, int day)
 {
+    if (year >= 1 && year <= 9999) {
+        return QDate::fromJulianDay(newYearJulianDay(year) + day - 1);
+    }
     const QDate newYear(year, 1, 1);
     return newYear.isValid() ? newYear.addDays(day - 1) : QDate();
 }
