@@ -102,8 +102,8 @@ IataBcbp::IataBcbp(const QString &text)
 
 bool IataBcbp::isValidLayout() const
 {
-    const auto mandatory = uniqueMandatorySection();
-    if (!mandatory.isValid() || (hasUniqueConditionalSection() && !uniqueConditionalSection().isValid())) {
+    // What IataBcbpUniqueMandatorySection::isValid() checks, on the number of legs read already.
+    if (m_layout.legs < 1 || m_layout.legs > MaximumLegs || (hasUniqueConditionalSection() && !uniqueConditionalSection().isValid())) {
         return false;
     }
     for (int leg = 0; leg < m_layout.legs; ++leg) {
@@ -234,12 +234,13 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
 
 QString IataBcbp::airlineUseSection(int leg) const
 {
-    const auto mandatory = repeatedMandatorySection(leg);
-    if (mandatory.viewLength() == 0) {
+    // The leg's mandatory section and its variable field size, read in place.
+    const qint64 mandatoryStart = std::clamp<qint64>(legStart(leg), 0, m_text.size());
+    if (mandatoryStart == m_text.size()) {
         return {};
     }
-    qint64 start = legStart(leg) + RepeatedMandatorySize;
-    qint64 size = mandatory.variableFieldSize();
+    qint64 start = mandatoryStart + RepeatedMandatorySize;
+    qint64 size = start <= m_text.size() ? IataBcbpSectionBase::sizeField(m_text, mandatoryStart + VariableFieldSizePosition) : 0;
     if (leg == 0) {
         if (!hasUniqueConditionalSection()) {
             return m_text.mid(static_cast<int>(start), static_cast<int>(size));

@@ -43,6 +43,9 @@ public:
     IataBcbpSecuritySection securitySection() const;
 
 private:
+    // The helpers below are the library's own: hidden, so that calls to them are direct and
+    // may be inlined rather than going through the symbol table.
+
     /// Where the sections lie, found from the size fields once per text: every accessor needs
     /// them, and walking the legs again for each would cost more than reading the fields.
     struct Layout {
@@ -53,16 +56,16 @@ private:
         int uniqueConditionalSize = 0;
         bool hasUniqueConditionalSection = false;
     };
-    static Layout layoutOf(const QString &text);
+    TRIVARO_NO_EXPORT static Layout layoutOf(const QString &text);
     /// The start of the leg after the one at @p start.
-    static qint64 nextLegStart(const QString &text, qint64 start);
+    TRIVARO_NO_EXPORT static qint64 nextLegStart(const QString &text, qint64 start);
     /// Whether the sections of the text, laid out, hold valid values.
-    bool isValidLayout() const;
+    TRIVARO_NO_EXPORT bool isValidLayout() const;
 
     /// The position of the leg's mandatory section; beyond the text for a leg it does not hold.
-    qint64 legStart(int leg) const;
+    TRIVARO_NO_EXPORT qint64 legStart(int leg) const;
     /// The characters of the unique conditional section, from its marker on.
-    int uniqueConditionalSize() const;
+    TRIVARO_NO_EXPORT int uniqueConditionalSize() const;
 
     QString m_text;
     Layout m_layout;

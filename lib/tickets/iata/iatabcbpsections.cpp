@@ -3,10 +3,9 @@
 #include "tickets/dayofyear_p.h"
 
 #include <array>
+#include <utility>
 
 namespace Trivaro {
-
-IataBcbpSectionBase::IataBcbpSectionBase() = default;
 
 static bool fieldFits(int viewLength, int offset, int length)
 {
@@ -36,18 +35,25 @@ Q_ALWAYS_INLINE static QStringView trimmedField(const QChar *begin, const QChar 
     return QStringView(begin, end);
 }
 
-// Codes and indicators of one character are half the fields of a pass: each ASCII character
-// is one shared string, made once, rather than an allocation per read.
+// Codes and indicators of one character are half the fields of a pass. Each ASCII character is
+// a static string, laid out as QStringLiteral lays out its text: no allocation per read, and
+// static data takes no reference-count updates when it is copied or released.
+using CharacterStringData = QStaticStringData<1>;
+
+template <std::size_t... Characters>
+static constexpr std::array<CharacterStringData, sizeof...(Characters)> characterStringTable(std::index_sequence<Characters...>)
+{
+    return {{{Q_STATIC_STRING_DATA_HEADER_INITIALIZER(1), {static_cast<qunicodechar>(Characters), 0}}...}};
+}
+
+static const std::array<CharacterStringData, 128> characterStrings = characterStringTable(std::make_index_sequence<128>());
+
 static QString characterString(QChar c)
 {
-    static const std::array<QString, 128> strings = [] {
-        std::array<QString, 128> result;
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            result[i] = QString(QChar(static_cast<char16_t>(i)));
-        }
-        return result;
-    }();
-    return c.unicode() < strings.size() ? strings[c.unicode()] : QString(c);
+    if (c.unicode() >= characterStrings.size()) {
+        return QString(c);
+    }
+    return QString(QStringDataPtr{characterStrings[c.unicode()].data_ptr()});
 }
 
 QString IataBcbpSectionBase::readString(int offset, int length) const

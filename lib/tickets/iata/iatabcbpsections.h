@@ -44,7 +44,7 @@ public:
     Q_INVOKABLE int readNumericValue(int offset, int length, int base) const;
 
 protected:
-    IataBcbpSectionBase();
+    IataBcbpSectionBase() = default;
 
     QStringView view() const { return QStringView(m_text.constData() + m_offset, m_length); }
     /// Characters in the view.
@@ -52,13 +52,13 @@ protected:
     /// A size field: exactly two hexadecimal digits, 0 otherwise.
     int readSize(int offset) const;
     /// The size field at @p position of @p text, 0 when it is missing or malformed.
-    static int sizeField(QStringView text, qint64 position);
+    TRIVARO_NO_EXPORT static int sizeField(QStringView text, qint64 position);
 
 private:
     friend class IataBcbp;
     /// The view of @p length characters at @p offset, clipped to the text.
     template <typename Section>
-    static Section makeSection(const QString &text, qint64 offset, qint64 length);
+    TRIVARO_NO_EXPORT static Section makeSection(const QString &text, qint64 offset, qint64 length);
     IataBcbpSectionBase(const QString &text, int offset, int length)
         : m_text(text)
         , m_offset(offset)
