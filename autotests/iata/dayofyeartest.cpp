@@ -33,6 +33,23 @@ private Q_SLOTS:
             }
         }
     }
+
+    void testYearAsQDate()
+    {
+        QVector<qint64> julianDays;
+        // Every day from 1 BC to AD 10001, and the ends of QDate's range.
+        for (qint64 day = QDate(-2, 1, 1).toJulianDay(); day <= QDate(10001, 12, 31).toJulianDay(); ++day) {
+            julianDays.push_back(day);
+        }
+        julianDays << 0 << -1 << QDate(-4713, 1, 1).toJulianDay() << QDate(123456, 7, 8).toJulianDay();
+        for (const qint64 julianDay : qAsConst(julianDays)) {
+            const auto day = QDate::fromJulianDay(julianDay);
+            if (DayOfYear::year(day) != day.year()) {
+                QFAIL(qPrintable(QStringLiteral("%1: %2").arg(day.toString(Qt::ISODate)).arg(DayOfYear::year(day))));
+            }
+        }
+        QCOMPARE(DayOfYear::year(QDate()), QDate().year());
+    }
 };
 
 QTEST_GUILESS_MAIN(DayOfYearTest)

@@ -23,6 +23,23 @@ QDate date(int year, int day)
     return newYear.isValid() ? newYear.addDays(day - 1) : QDate();
 }
 
+int year(const QDate &date)
+{
+    const qint64 julianDay = date.toJulianDay();
+    if (!date.isValid() || julianDay < newYearJulianDay(1) || julianDay >= newYearJulianDay(10000)) {
+        return date.year();
+    }
+    // The Gregorian year of a Julian day by whole 400-, 4- and 1-year cycles counted from March,
+    // the inverse of newYearJulianDay(); the divisions by constants compile to multiplications.
+    const qint64 a = julianDay + 32044;
+    const qint64 centuries = (4 * a + 3) / 146097;
+    const qint64 inCentury = a - 146097 * centuries / 4;
+    const qint64 years = (4 * inCentury + 3) / 1461;
+    const qint64 dayFromMarch = inCentury - 1461 * years / 4;
+    const qint64 monthFromMarch = (5 * dayFromMarch + 2) / 153;
+    return static_cast<int>(100 * centuries + years - 4800 + monthFromMarch / 10);
+}
+
 int yearWithLastDigit(int digit, int contextYear)
 {
     const auto floorMod10 = [](int value) { return ((value % 10) + 10) % 10; };
@@ -35,9 +52,10 @@ QDate notBefore(int day, const QDateTime &context)
         return {};
     }
     const auto contextDate = context.date();
-    const auto candidate = date(contextDate.year(), day);
+    const auto contextYear = year(contextDate);
+    const auto candidate = date(contextYear, day);
     if (candidate.isValid() && candidate < contextDate) {
-        return date(contextDate.year() + 1, day);
+        return date(contextYear + 1, day);
     }
     return candidate;
 }

@@ -16,6 +16,9 @@ namespace DayOfYear {
 /// a null date for an invalid year.
 TRIVARO_AUTOTEST_EXPORT QDate date(int year, int day);
 
+/// QDate::year(), without the calendar's conversion to year, month and day.
+TRIVARO_AUTOTEST_EXPORT int year(const QDate &date);
+
 /// The latest year at or before @p contextYear whose last digit is @p digit (taken modulo 10).
 int yearWithLastDigit(int digit, int contextYear);
 

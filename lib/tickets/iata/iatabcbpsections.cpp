@@ -165,7 +165,7 @@ QDate IataBcbpUniqueConditionalSection::dateOfIssue(const QDateTime &contextDate
     if (day < 1 || viewLength() <= 10 || !contextDate.isValid()) {
         return {};
     }
-    const auto year = DayOfYear::yearWithLastDigit(yearOfIssue(), contextDate.date().year());
+    const auto year = DayOfYear::yearWithLastDigit(yearOfIssue(), DayOfYear::year(contextDate.date()));
     return DayOfYear::date(year, day);
 }
 
