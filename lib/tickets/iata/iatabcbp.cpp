@@ -51,10 +51,10 @@ static bool isPrintableLatin1(QChar c)
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad);
 }
 
-// Four UTF-16 code units at a time: whether each lies in printable ASCII, 0x20 to 0x7e. In
-// every 16-bit lane, adding 0x7f81 to the low 15 bits sets the top bit from 0x7f on and adding
-// 0x7fe0 sets it from 0x20 on, without a carry into the next lane.
-static bool isPrintableAsciiBlock(const QChar *characters)
+// Four UTF-16 code units at a time: the top bit of each 16-bit lane whose unit lies outside
+// printable ASCII, 0x20 to 0x7e. Adding 0x7f81 to a lane's low 15 bits sets its top bit from
+// 0x7f on and adding 0x7fe0 sets it from 0x20 on, without a carry into the next lane.
+static quint64 outsidePrintableAscii(const QChar *characters)
 {
     quint64 block;
     std::memcpy(&block, characters, sizeof(block));
@@ -62,16 +62,21 @@ static bool isPrintableAsciiBlock(const QChar *characters)
     const quint64 low = block & ~topBits;
     const quint64 fromDelete = low + 0x7f817f817f817f81ULL;
     const quint64 fromSpace = low + 0x7fe07fe07fe07fe0ULL;
-    return ((block | fromDelete | ~fromSpace) & topBits) == 0;
+    return (block | fromDelete | ~fromSpace) & topBits;
 }
 
-// Boarding passes are almost always printable ASCII, which is checked a block at a time; any
-// other text takes the exact Latin-1 test character by character.
+// Boarding passes are almost always printable ASCII, which is checked sixteen characters at a
+// time; from the first block that holds anything else on, the exact Latin-1 test goes character
+// by character.
 static bool isPrintableText(QStringView text)
 {
     const QChar *it = text.begin();
     const QChar *const end = text.end();
-    while (end - it >= 4 && isPrintableAsciiBlock(it)) {
+    while (end - it >= 16
+           && (outsidePrintableAscii(it) | outsidePrintableAscii(it + 4) | outsidePrintableAscii(it + 8) | outsidePrintableAscii(it + 12)) == 0) {
+        it += 16;
+    }
+    while (end - it >= 4 && outsidePrintableAscii(it) == 0) {
         it += 4;
     }
     return std::all_of(it, end, isPrintableLatin1);

@@ -73,31 +73,42 @@ QString IataBcbpSectionBase::readString(int offset, int length) const
     }
 }
 
+// The value of one to nine ASCII digits; false for anything else, which Qt's parser then reads.
+static bool readDecimalDigits(QStringView field, int *value)
+{
+    if (field.isEmpty() || field.size() > 9) {
+        return false;
+    }
+    int result = 0;
+    for (const QChar c : field) {
+        const auto u = c.unicode();
+        if (u < '0' || u > '9') {
+            return false;
+        }
+        result = result * 10 + (u - '0');
+    }
+    *value = result;
+    return true;
+}
+
 int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) const
 {
     if (!fieldFits(m_length, offset, length) || base < 2 || base > 36) {
         return 0;
     }
     const QChar *begin = m_text.constData() + m_offset + offset;
+    int value = 0;
+    // Fields are a few decimal digits, mostly with nothing to trim; signs, prefixes and other
+    // digits take the general path.
+    if (base == 10 && readDecimalDigits(QStringView(begin, length), &value)) {
+        return value;
+    }
     const auto field = trimmedField(begin, begin + length);
-    // Fields are a few decimal digits; signs, prefixes and other digits take the general path.
-    if (base == 10 && !field.isEmpty() && field.size() <= 9) {
-        int value = 0;
-        bool digitsOnly = true;
-        for (const QChar c : field) {
-            const auto u = c.unicode();
-            if (u < '0' || u > '9') {
-                digitsOnly = false;
-                break;
-            }
-            value = value * 10 + (u - '0');
-        }
-        if (digitsOnly) {
-            return value;
-        }
+    if (base == 10 && readDecimalDigits(field, &value)) {
+        return value;
     }
     bool ok = false;
-    const auto value = field.toInt(&ok, base);
+    value = field.toInt(&ok, base);
     return ok ? value : 0;
 }
 
