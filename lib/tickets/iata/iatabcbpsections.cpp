@@ -112,32 +112,6 @@ int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) cons
     return ok ? value : 0;
 }
 
-static int hexDigitValue(QChar c)
-{
-    const auto u = c.unicode();
-    if (u >= '0' && u <= '9') {
-        return u - '0';
-    }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
-    }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
-    }
-    return -1;
-}
-
-int IataBcbpSectionBase::sizeField(QStringView text, qint64 position)
-{
-    if (position < 0 || position + 2 > text.size()) {
-        return 0;
-    }
-    // Exactly two hex digits: no sign, no blanks, no "0x", so a size is never negative.
-    const auto high = hexDigitValue(text[static_cast<qsizetype>(position)]);
-    const auto low = hexDigitValue(text[static_cast<qsizetype>(position) + 1]);
-    return high < 0 || low < 0 ? 0 : high * 16 + low;
-}
-
 int IataBcbpSectionBase::readSize(int offset) const
 {
     if (!fieldFits(m_length, offset, 2)) {
