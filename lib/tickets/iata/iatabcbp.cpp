@@ -108,7 +108,7 @@ IataBcbp::IataBcbp(const QString &text)
 bool IataBcbp::isValidLayout() const
 {
     // What IataBcbpUniqueMandatorySection::isValid() checks, on the number of legs read already.
-    if (m_layout.legs < 1 || m_layout.legs > MaximumLegs || (hasUniqueConditionalSection() && !uniqueConditionalSection().isValid())) {
+    if (m_layout.legs < 1 || m_layout.legs > MaximumLegs || (m_layout.hasUniqueConditionalSection && !uniqueConditionalSection().isValid())) {
         return false;
     }
     for (int leg = 0; leg < m_layout.legs; ++leg) {
@@ -153,7 +153,7 @@ static bool holdsHeader(const QString &text, qint64 start, int headerSize)
 
 IataBcbpUniqueConditionalSection IataBcbp::uniqueConditionalSection() const
 {
-    if (!hasUniqueConditionalSection() || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
+    if (!m_layout.hasUniqueConditionalSection || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
         return {};
     }
     return IataBcbpSectionBase::makeSection<IataBcbpUniqueConditionalSection>(m_text, UniqueConditionalStart, uniqueConditionalSize());
@@ -227,7 +227,7 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
 {
     qint64 start = legStart(leg) + RepeatedMandatorySize;
     if (leg == 0) {
-        start = hasUniqueConditionalSection() ? UniqueConditionalStart + uniqueConditionalSize() : UniqueConditionalStart;
+        start = m_layout.hasUniqueConditionalSection ? UniqueConditionalStart + uniqueConditionalSize() : UniqueConditionalStart;
     }
     start = std::clamp<qint64>(start, 0, m_text.size());
     if (!holdsHeader(m_text, start, RepeatedConditionalHeaderSize)) {
@@ -247,7 +247,7 @@ QString IataBcbp::airlineUseSection(int leg) const
     qint64 start = mandatoryStart + RepeatedMandatorySize;
     qint64 size = start <= m_text.size() ? IataBcbpSectionBase::sizeField(m_text, mandatoryStart + VariableFieldSizePosition) : 0;
     if (leg == 0) {
-        if (!hasUniqueConditionalSection()) {
+        if (!m_layout.hasUniqueConditionalSection) {
             return m_text.mid(static_cast<int>(start), static_cast<int>(size));
         }
         start += uniqueConditionalSize();
