@@ -71,7 +71,9 @@ static void decodeAllFields(benchmark::State &state)
             const IataBcbp pass(text);
             const auto unique = pass.uniqueMandatorySection();
             benchmark::DoNotOptimize(unique.formatCode());
-            benchmark::DoNotOptimize(unique.numberOfLegs());
+            // Read once, as a caller does, not once per turn of the leg loop.
+            const auto legs = unique.numberOfLegs();
+            benchmark::DoNotOptimize(legs);
             benchmark::DoNotOptimize(unique.passengerName());
             benchmark::DoNotOptimize(unique.electronicTicketIndicator());
             if (pass.hasUniqueConditionalSection()) {
@@ -88,7 +90,7 @@ static void decodeAllFields(benchmark::State &state)
                 benchmark::DoNotOptimize(conditional.baggageTagLicensePlateNumber2());
                 benchmark::DoNotOptimize(conditional.baggageTagLicensePlateNumber3());
             }
-            for (int leg = 0; leg < unique.numberOfLegs(); ++leg) {
+            for (int leg = 0; leg < legs; ++leg) {
                 const auto mandatory = pass.repeatedMandatorySection(leg);
                 benchmark::DoNotOptimize(mandatory.operatingCarrierPNRCode());
                 benchmark::DoNotOptimize(mandatory.fromCityAirportCode());

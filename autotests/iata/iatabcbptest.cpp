@@ -139,6 +139,30 @@ private Q_SLOTS:
         QCOMPARE(pass.uniqueMandatorySection().numberOfLegs() > 0, valid);
     }
 
+    // Printable ASCII is checked several characters at a time: every code unit of Latin-1 and
+    // beyond, at each position within those blocks, is judged as QChar::isPrint() judges it.
+    void testPrintableCharacters()
+    {
+        QVector<char16_t> units;
+        for (char16_t u = 0; u < 0x200; ++u) {
+            units.push_back(u);
+        }
+        units << 0x7f7f << 0x7fff << 0x8000 << 0x8020 << 0x807e << 0xa0a0 << 0xff20 << 0xfffd << 0xffff;
+        const auto example = QString::fromLatin1(twoLegs);
+        // Inside the passenger name, so that nothing but the character decides; twenty positions
+        // cover every place in a block of sixteen and in a block of four.
+        for (int position = 2; position < 22; ++position) {
+            for (const auto u : qAsConst(units)) {
+                auto text = example;
+                text[position] = QChar(u);
+                const bool printable = u <= 0xff && QChar::isPrint(char32_t(u));
+                if (IataBcbp(text).isValid() != printable) {
+                    QFAIL(qPrintable(QStringLiteral("U+%1 at %2").arg(int(u), 4, 16, QLatin1Char('0')).arg(position)));
+                }
+            }
+        }
+    }
+
     void testSections_data()
     {
         QTest::addColumn<QString>("text");

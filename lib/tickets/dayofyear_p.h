@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trivaro_export.h"
+
 #include <QDate>
 
 class QDateTime;
@@ -12,7 +14,10 @@ namespace DayOfYear {
 
 /// 1 January of @p year plus @p day - 1 days (day 0 is 31 December of the year before);
 /// a null date for an invalid year.
-QDate date(int year, int day);
+TRIVARO_AUTOTEST_EXPORT QDate date(int year, int day);
+
+/// QDate::year(), without the calendar's conversion to year, month and day.
+TRIVARO_AUTOTEST_EXPORT int year(const QDate &date);
 
 /// The latest year at or before @p contextYear whose last digit is @p digit (taken modulo 10).
 int yearWithLastDigit(int digit, int contextYear);

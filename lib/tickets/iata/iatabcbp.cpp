@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Trivaro {
 
@@ -25,11 +26,11 @@ enum : int {
 template <typename Section>
 Section IataBcbpSectionBase::makeSection(const QString &text, qint64 offset, qint64 length)
 {
+    const auto clampedOffset = static_cast<int>(std::clamp<qint64>(offset, 0, text.size()));
+    const auto clampedLength = static_cast<int>(std::clamp<qint64>(length, 0, text.size() - clampedOffset));
     Section section;
-    IataBcbpSectionBase &base = section;
-    base.m_text = text;
-    base.m_offset = static_cast<int>(std::clamp<qint64>(offset, 0, text.size()));
-    base.m_length = static_cast<int>(std::clamp<qint64>(length, 0, text.size() - base.m_offset));
+    // Moved in: one reference taken on the text, not a copy and an assignment.
+    static_cast<IataBcbpSectionBase &>(section) = IataBcbpSectionBase(text, clampedOffset, clampedLength);
     return section;
 }
 
@@ -50,7 +51,41 @@ static bool isPrintableLatin1(QChar c)
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0xff && u != 0xad);
 }
 
-IataBcbp::IataBcbp() = default;
+// Four UTF-16 code units at a time: the top bit of each 16-bit lane whose unit lies outside
+// printable ASCII, 0x20 to 0x7e. Adding 0x7f81 to a lane's low 15 bits sets its top bit from
+// 0x7f on and adding 0x7fe0 sets it from 0x20 on, without a carry into the next lane.
+static quint64 outsidePrintableAscii(const QChar *characters)
+{
+    quint64 block;
+    std::memcpy(&block, characters, sizeof(block));
+    constexpr quint64 topBits = 0x8000800080008000ULL;
+    const quint64 low = block & ~topBits;
+    const quint64 fromDelete = low + 0x7f817f817f817f81ULL;
+    const quint64 fromSpace = low + 0x7fe07fe07fe07fe0ULL;
+    return (block | fromDelete | ~fromSpace) & topBits;
+}
+
+// Boarding passes are almost always printable ASCII, which is checked sixteen characters at a
+// time; from the first block that holds anything else on, the exact Latin-1 test goes character
+// by character.
+static bool isPrintableText(QStringView text)
+{
+    const QChar *it = text.begin();
+    const QChar *const end = text.end();
+    while (end - it >= 16
+           && (outsidePrintableAscii(it) | outsidePrintableAscii(it + 4) | outsidePrintableAscii(it + 8) | outsidePrintableAscii(it + 12)) == 0) {
+        it += 16;
+    }
+    while (end - it >= 4 && outsidePrintableAscii(it) == 0) {
+        it += 4;
+    }
+    return std::all_of(it, end, isPrintableLatin1);
+}
+
+IataBcbp::IataBcbp()
+    : m_layout(layoutOf(QString()))
+{
+}
 
 IataBcbp::IataBcbp(const QString &text)
 {
@@ -58,22 +93,30 @@ IataBcbp::IataBcbp(const QString &text)
         return;
     }
     const auto trimmed = QStringView(text).trimmed();
-    if (!std::all_of(trimmed.begin(), trimmed.end(), isPrintableLatin1)) {
+    if (!isPrintableText(trimmed)) {
         return;
     }
 
     m_text = text;
-    const auto mandatory = uniqueMandatorySection();
-    if (!mandatory.isValid() || (hasUniqueConditionalSection() && !uniqueConditionalSection().isValid())) {
+    m_layout = layoutOf(m_text);
+    if (!isValidLayout()) {
         m_text.clear();
-        return;
+        m_layout = layoutOf(m_text);
     }
-    for (int leg = 0; leg < mandatory.numberOfLegs(); ++leg) {
+}
+
+bool IataBcbp::isValidLayout() const
+{
+    // What IataBcbpUniqueMandatorySection::isValid() checks, on the number of legs read already.
+    if (m_layout.legs < 1 || m_layout.legs > MaximumLegs || (m_layout.hasUniqueConditionalSection && !uniqueConditionalSection().isValid())) {
+        return false;
+    }
+    for (int leg = 0; leg < m_layout.legs; ++leg) {
         if (legStart(leg) > m_text.size() || !repeatedMandatorySection(leg).isValid()) {
-            m_text.clear();
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 bool IataBcbp::isValid() const
@@ -101,15 +144,6 @@ IataBcbpUniqueMandatorySection IataBcbp::uniqueMandatorySection() const
     return IataBcbpSectionBase::makeSection<IataBcbpUniqueMandatorySection>(m_text, 0, UniqueMandatorySize);
 }
 
-// Sections are found from the size fields in place, which spares making a view (and a copy of
-// the text's reference) for each step of the way.
-bool IataBcbp::hasUniqueConditionalSection() const
-{
-    // A text that long holds the whole first leg, whose variable field size ends it.
-    return m_text.size() > UniqueConditionalStart && m_text.at(UniqueConditionalStart) == QLatin1Char('>')
-        && IataBcbpSectionBase::sizeField(m_text, UniqueMandatorySize + VariableFieldSizePosition) > UniqueConditionalHeaderSize;
-}
-
 // Whether the text holds a section's whole header from @p start on: without its size field a
 // section is no section.
 static bool holdsHeader(const QString &text, qint64 start, int headerSize)
@@ -119,18 +153,53 @@ static bool holdsHeader(const QString &text, qint64 start, int headerSize)
 
 IataBcbpUniqueConditionalSection IataBcbp::uniqueConditionalSection() const
 {
-    if (!hasUniqueConditionalSection() || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
+    if (!m_layout.hasUniqueConditionalSection || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
         return {};
     }
     return IataBcbpSectionBase::makeSection<IataBcbpUniqueConditionalSection>(m_text, UniqueConditionalStart, uniqueConditionalSize());
 }
 
+bool IataBcbp::hasUniqueConditionalSection() const
+{
+    return m_layout.hasUniqueConditionalSection;
+}
+
 int IataBcbp::uniqueConditionalSize() const
 {
-    if (!hasUniqueConditionalSection() || !holdsHeader(m_text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
-        return UniqueConditionalHeaderSize;
+    return m_layout.uniqueConditionalSize;
+}
+
+// The start of the leg after the one at @p start: its variable field size, read in place, says
+// how far its items go; past the text it reads as 0, and a start past the text stays there.
+qint64 IataBcbp::nextLegStart(const QString &text, qint64 start)
+{
+    if (start > text.size()) {
+        return start;
     }
-    return IataBcbpSectionBase::sizeField(m_text, UniqueConditionalStart + 2) + UniqueConditionalHeaderSize;
+    const qint64 sizePosition = start + VariableFieldSizePosition;
+    const int size = sizePosition + 2 <= std::min<qint64>(text.size(), start + RepeatedMandatorySize)
+        ? IataBcbpSectionBase::sizeField(text, sizePosition)
+        : 0;
+    return start + RepeatedMandatorySize + size;
+}
+
+IataBcbp::Layout IataBcbp::layoutOf(const QString &text)
+{
+    Layout layout;
+    // A text that long holds the whole first leg, whose variable field size ends it.
+    layout.hasUniqueConditionalSection = text.size() > UniqueConditionalStart
+        && text.at(UniqueConditionalStart) == QLatin1Char('>')
+        && IataBcbpSectionBase::sizeField(text, UniqueMandatorySize + VariableFieldSizePosition) > UniqueConditionalHeaderSize;
+    layout.uniqueConditionalSize = UniqueConditionalHeaderSize;
+    if (layout.hasUniqueConditionalSection && holdsHeader(text, UniqueConditionalStart, UniqueConditionalHeaderSize)) {
+        layout.uniqueConditionalSize += IataBcbpSectionBase::sizeField(text, UniqueConditionalStart + 2);
+    }
+    layout.legs = IataBcbpSectionBase::makeSection<IataBcbpUniqueMandatorySection>(text, 0, UniqueMandatorySize).numberOfLegs();
+    layout.legStarts[0] = UniqueMandatorySize;
+    for (int leg = 1; leg <= MaximumLegs; ++leg) {
+        layout.legStarts[leg] = nextLegStart(text, layout.legStarts[leg - 1]);
+    }
+    return layout;
 }
 
 qint64 IataBcbp::legStart(int leg) const
@@ -138,17 +207,13 @@ qint64 IataBcbp::legStart(int leg) const
     if (leg < 0) {
         return qint64(m_text.size()) + 1;
     }
-    qint64 start = UniqueMandatorySize;
-    for (int i = 0; i < leg; ++i) {
-        if (start > m_text.size()) {
-            break;
-        }
-        // The leg's variable field size, read in place; past the text it reads as 0.
-        const qint64 sizePosition = start + VariableFieldSizePosition;
-        const int size = sizePosition + 2 <= std::min<qint64>(m_text.size(), start + RepeatedMandatorySize)
-            ? IataBcbpSectionBase::sizeField(m_text, sizePosition)
-            : 0;
-        start += RepeatedMandatorySize + size;
+    if (leg <= MaximumLegs) {
+        return m_layout.legStarts[leg];
+    }
+    // Only scripts ask for legs a valid pass cannot hold.
+    qint64 start = m_layout.legStarts[MaximumLegs];
+    for (int i = MaximumLegs; i < leg; ++i) {
+        start = nextLegStart(m_text, start);
     }
     return start;
 }
@@ -162,7 +227,7 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
 {
     qint64 start = legStart(leg) + RepeatedMandatorySize;
     if (leg == 0) {
-        start = hasUniqueConditionalSection() ? UniqueConditionalStart + uniqueConditionalSize() : UniqueConditionalStart;
+        start = m_layout.hasUniqueConditionalSection ? UniqueConditionalStart + uniqueConditionalSize() : UniqueConditionalStart;
     }
     start = std::clamp<qint64>(start, 0, m_text.size());
     if (!holdsHeader(m_text, start, RepeatedConditionalHeaderSize)) {
@@ -174,14 +239,15 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
 
 QString IataBcbp::airlineUseSection(int leg) const
 {
-    const auto mandatory = repeatedMandatorySection(leg);
-    if (mandatory.viewLength() == 0) {
+    // The leg's mandatory section and its variable field size, read in place.
+    const qint64 mandatoryStart = std::clamp<qint64>(legStart(leg), 0, m_text.size());
+    if (mandatoryStart == m_text.size()) {
         return {};
     }
-    qint64 start = legStart(leg) + RepeatedMandatorySize;
-    qint64 size = mandatory.variableFieldSize();
+    qint64 start = mandatoryStart + RepeatedMandatorySize;
+    qint64 size = start <= m_text.size() ? IataBcbpSectionBase::sizeField(m_text, mandatoryStart + VariableFieldSizePosition) : 0;
     if (leg == 0) {
-        if (!hasUniqueConditionalSection()) {
+        if (!m_layout.hasUniqueConditionalSection) {
             return m_text.mid(static_cast<int>(start), static_cast<int>(size));
         }
         start += uniqueConditionalSize();
@@ -201,13 +267,13 @@ QString IataBcbp::airlineUseSection(int leg) const
 
 bool IataBcbp::hasSecuritySection() const
 {
-    const auto start = legStart(uniqueMandatorySection().numberOfLegs());
+    const auto start = legStart(m_layout.legs);
     return start < m_text.size() && m_text.at(static_cast<int>(start)) == QLatin1Char('^');
 }
 
 IataBcbpSecuritySection IataBcbp::securitySection() const
 {
-    const qint64 start = std::clamp<qint64>(legStart(uniqueMandatorySection().numberOfLegs()), 0, m_text.size());
+    const qint64 start = std::clamp<qint64>(legStart(m_layout.legs), 0, m_text.size());
     if (!holdsHeader(m_text, start, SecurityHeaderSize)) {
         return {};
     }

@@ -43,12 +43,32 @@ public:
     IataBcbpSecuritySection securitySection() const;
 
 private:
+    // The helpers below are the library's own: hidden, so that calls to them are direct and
+    // may be inlined rather than going through the symbol table.
+
+    /// Where the sections lie, found from the size fields once per text: every accessor needs
+    /// them, and walking the legs again for each would cost more than reading the fields.
+    struct Layout {
+        /// legStart() of legs 0 to 4, the most a valid pass has, and of the security section after them.
+        qint64 legStarts[5] = {};
+        /// numberOfLegs() of the unique mandatory section.
+        int legs = 0;
+        int uniqueConditionalSize = 0;
+        bool hasUniqueConditionalSection = false;
+    };
+    TRIVARO_NO_EXPORT static Layout layoutOf(const QString &text);
+    /// The start of the leg after the one at @p start.
+    TRIVARO_NO_EXPORT static qint64 nextLegStart(const QString &text, qint64 start);
+    /// Whether the sections of the text, laid out, hold valid values.
+    TRIVARO_NO_EXPORT bool isValidLayout() const;
+
     /// The position of the leg's mandatory section; beyond the text for a leg it does not hold.
-    qint64 legStart(int leg) const;
+    TRIVARO_NO_EXPORT qint64 legStart(int leg) const;
     /// The characters of the unique conditional section, from its marker on.
-    int uniqueConditionalSize() const;
+    TRIVARO_NO_EXPORT int uniqueConditionalSize() const;
 
     QString m_text;
+    Layout m_layout;
 };
 
 }

@@ -3,42 +3,57 @@
 #include "tickets/dayofyear_p.h"
 
 #include <array>
+#include <utility>
 
 namespace Trivaro {
-
-IataBcbpSectionBase::IataBcbpSectionBase() = default;
 
 static bool fieldFits(int viewLength, int offset, int length)
 {
     return offset >= 0 && length >= 0 && qint64(offset) + length <= viewLength;
 }
 
-// The field without surrounding white space, as QStringView::trimmed() cuts it.
-static QStringView trimmedField(QStringView field)
+// QChar::isSpace(), answered without a call for the printable ASCII that fields are made of.
+Q_ALWAYS_INLINE static bool isSpace(QChar c)
 {
-    const QChar *begin = field.begin();
-    const QChar *end = field.end();
-    while (begin < end && QChar::isSpace(begin->unicode())) {
+    const auto u = c.unicode();
+    if (u > 0x20 && u < 0x7f) {
+        return false;
+    }
+    return u == 0x20 || QChar::isSpace(u);
+}
+
+// The field without surrounding white space, as QStringView::trimmed() cuts it. Inlined, since
+// every field read goes through it.
+Q_ALWAYS_INLINE static QStringView trimmedField(const QChar *begin, const QChar *end)
+{
+    while (begin < end && isSpace(*begin)) {
         ++begin;
     }
-    while (begin < end && QChar::isSpace((end - 1)->unicode())) {
+    while (begin < end && isSpace(*(end - 1))) {
         --end;
     }
     return QStringView(begin, end);
 }
 
-// Codes and indicators of one character are half the fields of a pass: each ASCII character
-// is one shared string, made once, rather than an allocation per read.
+// Codes and indicators of one character are half the fields of a pass. Each ASCII character is
+// a static string, laid out as QStringLiteral lays out its text: no allocation per read, and
+// static data takes no reference-count updates when it is copied or released.
+using CharacterStringData = QStaticStringData<1>;
+
+template <std::size_t... Characters>
+static constexpr std::array<CharacterStringData, sizeof...(Characters)> characterStringTable(std::index_sequence<Characters...>)
+{
+    return {{{Q_STATIC_STRING_DATA_HEADER_INITIALIZER(1), {static_cast<qunicodechar>(Characters), 0}}...}};
+}
+
+static const std::array<CharacterStringData, 128> characterStrings = characterStringTable(std::make_index_sequence<128>());
+
 static QString characterString(QChar c)
 {
-    static const std::array<QString, 128> strings = [] {
-        std::array<QString, 128> result;
-        for (std::size_t i = 0; i < result.size(); ++i) {
-            result[i] = QString(QChar(static_cast<char16_t>(i)));
-        }
-        return result;
-    }();
-    return c.unicode() < strings.size() ? strings[c.unicode()] : QString(c);
+    if (c.unicode() >= characterStrings.size()) {
+        return QString(c);
+    }
+    return QString(QStringDataPtr{characterStrings[c.unicode()].data_ptr()});
 }
 
 QString IataBcbpSectionBase::readString(int offset, int length) const
@@ -46,7 +61,8 @@ QString IataBcbpSectionBase::readString(int offset, int length) const
     if (!fieldFits(m_length, offset, length)) {
         return {};
     }
-    const auto field = trimmedField(view().mid(offset, length));
+    const QChar *begin = m_text.constData() + m_offset + offset;
+    const auto field = trimmedField(begin, begin + length);
     switch (field.size()) {
     case 0:
         return QStringLiteral("");
@@ -57,57 +73,43 @@ QString IataBcbpSectionBase::readString(int offset, int length) const
     }
 }
 
+// The value of one to nine ASCII digits; false for anything else, which Qt's parser then reads.
+static bool readDecimalDigits(QStringView field, int *value)
+{
+    if (field.isEmpty() || field.size() > 9) {
+        return false;
+    }
+    int result = 0;
+    for (const QChar c : field) {
+        const auto u = c.unicode();
+        if (u < '0' || u > '9') {
+            return false;
+        }
+        result = result * 10 + (u - '0');
+    }
+    *value = result;
+    return true;
+}
+
 int IataBcbpSectionBase::readNumericValue(int offset, int length, int base) const
 {
     if (!fieldFits(m_length, offset, length) || base < 2 || base > 36) {
         return 0;
     }
-    const auto field = trimmedField(view().mid(offset, length));
-    // Fields are a few decimal digits; signs, prefixes and other digits take the general path.
-    if (base == 10 && !field.isEmpty() && field.size() <= 9) {
-        int value = 0;
-        bool digitsOnly = true;
-        for (const QChar c : field) {
-            const auto u = c.unicode();
-            if (u < '0' || u > '9') {
-                digitsOnly = false;
-                break;
-            }
-            value = value * 10 + (u - '0');
-        }
-        if (digitsOnly) {
-            return value;
-        }
+    const QChar *begin = m_text.constData() + m_offset + offset;
+    int value = 0;
+    // Fields are a few decimal digits, mostly with nothing to trim; signs, prefixes and other
+    // digits take the general path.
+    if (base == 10 && readDecimalDigits(QStringView(begin, length), &value)) {
+        return value;
+    }
+    const auto field = trimmedField(begin, begin + length);
+    if (base == 10 && readDecimalDigits(field, &value)) {
+        return value;
     }
     bool ok = false;
-    const auto value = field.toInt(&ok, base);
+    value = field.toInt(&ok, base);
     return ok ? value : 0;
-}
-
-static int hexDigitValue(QChar c)
-{
-    const auto u = c.unicode();
-    if (u >= '0' && u <= '9') {
-        return u - '0';
-    }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
-    }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
-    }
-    return -1;
-}
-
-int IataBcbpSectionBase::sizeField(QStringView text, qint64 position)
-{
-    if (position < 0 || position + 2 > text.size()) {
-        return 0;
-    }
-    // Exactly two hex digits: no sign, no blanks, no "0x", so a size is never negative.
-    const auto high = hexDigitValue(text[static_cast<qsizetype>(position)]);
-    const auto low = hexDigitValue(text[static_cast<qsizetype>(position) + 1]);
-    return high < 0 || low < 0 ? 0 : high * 16 + low;
 }
 
 int IataBcbpSectionBase::readSize(int offset) const
@@ -148,7 +150,7 @@ QDate IataBcbpUniqueConditionalSection::dateOfIssue(const QDateTime &contextDate
     if (day < 1 || viewLength() <= 10 || !contextDate.isValid()) {
         return {};
     }
-    const auto year = DayOfYear::yearWithLastDigit(yearOfIssue(), contextDate.date().year());
+    const auto year = DayOfYear::yearWithLastDigit(yearOfIssue(), DayOfYear::year(contextDate.date()));
     return DayOfYear::date(year, day);
 }
 

@@ -44,21 +44,52 @@ public:
     Q_INVOKABLE int readNumericValue(int offset, int length, int base) const;
 
 protected:
-    IataBcbpSectionBase();
+    IataBcbpSectionBase() = default;
 
     QStringView view() const { return QStringView(m_text.constData() + m_offset, m_length); }
     /// Characters in the view.
     int viewLength() const { return m_length; }
     /// A size field: exactly two hexadecimal digits, 0 otherwise.
     int readSize(int offset) const;
-    /// The size field at @p position of @p text, 0 when it is missing or malformed.
-    static int sizeField(QStringView text, qint64 position);
+    /// The size field at @p position of @p text, 0 when it is missing or malformed. Inline: the
+    /// sections are found through these fields on every access.
+    static int sizeField(QStringView text, qint64 position)
+    {
+        if (position < 0 || position + 2 > text.size()) {
+            return 0;
+        }
+        // Exactly two hex digits: no sign, no blanks, no "0x", so a size is never negative.
+        const auto high = hexDigitValue(text[static_cast<qsizetype>(position)]);
+        const auto low = hexDigitValue(text[static_cast<qsizetype>(position) + 1]);
+        return high < 0 || low < 0 ? 0 : high * 16 + low;
+    }
 
 private:
     friend class IataBcbp;
+    static int hexDigitValue(QChar c)
+    {
+        const auto u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            return u - '0';
+        }
+        if (u >= 'a' && u <= 'f') {
+            return u - 'a' + 10;
+        }
+        if (u >= 'A' && u <= 'F') {
+            return u - 'A' + 10;
+        }
+        return -1;
+    }
+
     /// The view of @p length characters at @p offset, clipped to the text.
     template <typename Section>
-    static Section makeSection(const QString &text, qint64 offset, qint64 length);
+    TRIVARO_NO_EXPORT static Section makeSection(const QString &text, qint64 offset, qint64 length);
+    IataBcbpSectionBase(const QString &text, int offset, int length)
+        : m_text(text)
+        , m_offset(offset)
+        , m_length(length)
+    {
+    }
 
     QString m_text;
     int m_offset = 0;
