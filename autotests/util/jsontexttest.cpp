@@ -11,10 +11,10 @@ using namespace Trivaro;
 namespace {
 
 // What Qt's parser reads back from the string written as a member value.
-QJsonValue readBack(const QByteArray &jsonString)
+QJsonValue readBack(const std::string &jsonString)
 {
     QJsonParseError error;
-    const auto document = QJsonDocument::fromJson("{\"k\":" + jsonString + '}', &error);
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString("{\"k\":" + jsonString + '}'), &error);
     return error.error == QJsonParseError::NoError ? document.object().value(QLatin1String("k")) : QJsonValue(QJsonValue::Undefined);
 }
 
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void testStrings()
     {
         QFETCH(QString, text);
-        QByteArray json;
+        std::string json;
         JsonText::appendString(json, text);
         QCOMPARE(readBack(json), QJsonValue(text));
         const QByteArray utf8 = text.toUtf8();
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void testUtf8AsQtDecodes()
     {
         QFETCH(QByteArray, utf8);
-        QByteArray json;
+        std::string json;
         JsonText::appendUtf8String(json, std::string_view(utf8.constData(), size_t(utf8.size())));
         QCOMPARE(readBack(json), QJsonValue(QString::fromUtf8(utf8)));
     }
@@ -82,7 +82,7 @@ private Q_SLOTS:
                     text += QChar(pool[random.bounded(int(std::size(pool)))]);
                 }
             }
-            QByteArray json;
+            std::string json;
             JsonText::appendString(json, text);
             QCOMPARE(readBack(json), QJsonValue(text));
 

@@ -190,7 +190,7 @@ template <typename Visitor> void forEachPropertyName(std::string_view itemProp, 
 }
 
 // Writes the value of the property on @p element as a JSON string.
-void appendPropertyValue(QByteArray &json, const HtmlElement &element)
+void appendPropertyValue(std::string &json, const HtmlElement &element)
 {
     // A content attribute gives the value on any element, as search engines read microdata:
     // it holds the machine-readable form of what the element shows.
@@ -223,25 +223,32 @@ class ObjectMembers
 public:
     bool isEmpty() const { return m_members.empty(); }
 
-    /// Writes the separator and the key @p name of a new member at the end of @p json, after
-    /// removing an earlier member of the same name.
-    void begin(QByteArray &json, std::string_view name)
+    /// Writes the separator and the key @p name of a new member at the end of @p json, and
+    /// removes an earlier member of the same name.
+    void begin(std::string &json, std::string_view name)
     {
-        m_key.clear();
-        JsonText::appendUtf8String(m_key, name);
-        const int earlier = find(json);
-        if (earlier >= 0) {
-            remove(json, size_t(earlier));
-        }
-        const int start = json.size();
+        size_t start = json.size();
         if (!m_members.empty()) {
             json += ',';
         }
-        m_members.push_back({ start, json.size(), m_key.size() });
-        json += m_key;
+        size_t keyOffset = json.size();
+        JsonText::appendUtf8String(json, name);
+        const size_t keySize = json.size() - keyOffset;
+        const int earlier = find(json, std::string_view(json).substr(keyOffset));
+        if (earlier >= 0) {
+            const size_t removed = remove(json, size_t(earlier), start);
+            start -= removed;
+            keyOffset -= removed;
+            if (m_members.empty()) {
+                // Now the first member, without a separator.
+                json.erase(start, 1);
+                --keyOffset;
+            }
+        }
         json += ':';
+        m_members.push_back({ start, keyOffset, keySize });
         if (!m_index.empty()) {
-            m_index.emplace(m_key.toStdString(), m_members.size() - 1);
+            m_index.emplace(json.substr(keyOffset, keySize), m_members.size() - 1);
         } else if (m_members.size() > MaxListed) {
             indexAll(json);
         }
@@ -251,41 +258,43 @@ private:
     struct Member
     {
         // Where its separator (for the first member, its key) starts, and its quoted key.
-        int start;
-        int keyOffset;
-        int keySize;
+        size_t start;
+        size_t keyOffset;
+        size_t keySize;
     };
     // Beyond this many members, keys are found through a hash.
     static constexpr size_t MaxListed = 16;
 
-    // The member whose key is m_key, or -1.
-    int find(const QByteArray &json) const
+    // The member with the quoted key @p key, or -1.
+    int find(const std::string &json, std::string_view key) const
     {
         if (!m_index.empty()) {
-            const auto entry = m_index.find(m_key.toStdString());
+            const auto entry = m_index.find(std::string(key));
             return entry == m_index.end() ? -1 : int(entry->second);
         }
         for (size_t i = 0; i < m_members.size(); ++i) {
-            const Member &member = m_members[i];
-            if (member.keySize == m_key.size() && std::memcmp(json.constData() + member.keyOffset, m_key.constData(), size_t(m_key.size())) == 0) {
+            if (std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
                 return int(i);
             }
         }
         return -1;
     }
 
-    void remove(QByteArray &json, size_t i)
+    // Removes member @p i, where the members end at @p end; returns how many bytes went.
+    size_t remove(std::string &json, size_t i, size_t end)
     {
         const size_t next = i + 1;
-        const int start = m_members[i].start;
-        int end = next < m_members.size() ? m_members[next].start : json.size();
-        if (i == 0 && next < m_members.size()) {
-            // The next member becomes the first, without its separator.
-            ++end;
+        const size_t start = m_members[i].start;
+        if (next < m_members.size()) {
+            end = m_members[next].start;
+            if (i == 0) {
+                // The next member becomes the first, without its separator.
+                ++end;
+            }
         }
-        const int removed = end - start;
-        json.remove(start, removed);
-        m_members.erase(m_members.begin() + int(i));
+        const size_t removed = end - start;
+        json.erase(start, removed);
+        m_members.erase(m_members.begin() + std::ptrdiff_t(i));
         for (size_t j = i; j < m_members.size(); ++j) {
             m_members[j].start -= removed;
             m_members[j].keyOffset -= removed;
@@ -296,20 +305,19 @@ private:
         if (!m_index.empty()) {
             indexAll(json);
         }
+        return removed;
     }
 
-    void indexAll(const QByteArray &json)
+    void indexAll(const std::string &json)
     {
         m_index.clear();
         for (size_t j = 0; j < m_members.size(); ++j) {
-            const Member &member = m_members[j];
-            m_index.emplace(std::string(json.constData() + member.keyOffset, size_t(member.keySize)), j);
+            m_index.emplace(json.substr(m_members[j].keyOffset, m_members[j].keySize), j);
         }
     }
 
     std::vector<Member> m_members;
     std::unordered_map<std::string, size_t> m_index;
-    QByteArray m_key;
 };
 
 // A microdata item and the items nested in it, written as JSON text and parsed once: Qt builds
@@ -339,7 +347,7 @@ private:
     {
         HtmlElement element;
         // Where the item's text starts; zero or more levels of items written in place above it.
-        int start = 0;
+        size_t start = 0;
         int depth = 0;
         ObjectMembers members;
         std::vector<std::pair<QString, QJsonObject>> separateItems;
@@ -356,7 +364,7 @@ private:
     QJsonObject parseItem(const Item &item) const;
 
     QJsonArray &m_result;
-    QByteArray m_json;
+    std::string m_json;
     std::vector<Item> m_items;
     Item m_read;
 };
@@ -399,17 +407,20 @@ bool MicrodataItemText::read(const HtmlElement &element)
         }
         if (!itemProp.isEmpty()) {
             // The value is written once; further names repeat its text.
-            int valueStart = -1;
-            int valueSize = 0;
+            bool first = true;
+            size_t valueStart = 0;
+            std::string value;
             forEachPropertyName(itemProp.text(), [&](std::string_view name) {
-                if (valueStart < 0) {
+                if (first) {
+                    first = false;
                     beginMember(item, name);
                     valueStart = m_json.size();
                     appendPropertyValue(m_json, next);
-                    valueSize = m_json.size() - valueStart;
                     return;
                 }
-                const QByteArray value = m_json.mid(valueStart, valueSize);
+                if (value.empty()) {
+                    value = m_json.substr(valueStart);
+                }
                 beginMember(item, name);
                 m_json += value;
             });
@@ -437,7 +448,7 @@ void MicrodataItemText::finishNestedItem(Item &item)
         return;
     }
     const QJsonObject object = parseItem(finished);
-    m_json.truncate(finished.start);
+    m_json.resize(finished.start);
     if (inPlace) {
         // The property name is written already.
         m_json += "null";
@@ -458,7 +469,7 @@ void MicrodataItemText::finishNestedItem(Item &item)
 
 QJsonObject MicrodataItemText::parseItem(const Item &item) const
 {
-    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(m_json.constData() + item.start, m_json.size() - item.start)).object();
+    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start))).object();
     // The last value of each name counts; a separate item only where it is that last value.
     std::vector<QStringView> done;
     for (auto it = item.separateItems.rbegin(); it != item.separateItems.rend(); ++it) {

@@ -2,83 +2,75 @@
 
 #include <QString>
 
-#include <algorithm>
-
 namespace Trivaro {
 
 namespace {
 
-// Each code unit takes at most six characters (a \u escape), plus the quotes.
-char *reserveString(QByteArray &json, qsizetype units)
-{
-    const int start = json.size();
-    json.resize(start + int(units) * 6 + 2);
-    char *out = json.data() + start;
-    *out++ = '"';
-    return out;
-}
-
-void finishString(QByteArray &json, char *out)
-{
-    *out++ = '"';
-    json.truncate(int(out - json.constData()));
-}
-
-char *writeUnicodeEscape(char *out, char16_t unit)
+void appendUnicodeEscape(std::string &json, char16_t unit)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    *out++ = '\\';
-    *out++ = 'u';
-    *out++ = hexDigits[(unit >> 12) & 0xf];
-    *out++ = hexDigits[(unit >> 8) & 0xf];
-    *out++ = hexDigits[(unit >> 4) & 0xf];
-    *out++ = hexDigits[unit & 0xf];
-    return out;
+    const char escape[] = { '\\', 'u', hexDigits[(unit >> 12) & 0xf], hexDigits[(unit >> 8) & 0xf],
+        hexDigits[(unit >> 4) & 0xf], hexDigits[unit & 0xf] };
+    json.append(escape, sizeof(escape));
 }
 
-// An ASCII character, escaped where JSON requires it.
-char *writeAscii(char *out, char c)
+bool needsEscape(char16_t c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// An ASCII character that needs an escape.
+void appendEscaped(std::string &json, char c)
 {
     if (c == '"' || c == '\\') {
-        *out++ = '\\';
-        *out++ = c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-        out = writeUnicodeEscape(out, char16_t(c));
+        json += '\\';
+        json += c;
     } else {
-        *out++ = c;
+        appendUnicodeEscape(json, char16_t(c));
     }
-    return out;
 }
 
-bool isAscii(std::string_view utf8)
+}
+
+void JsonText::appendString(std::string &json, QStringView text)
 {
-    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-}
-
-void JsonText::appendString(QByteArray &json, QStringView text)
-{
-    char *out = reserveString(json, text.size());
+    json += '"';
     for (const QChar c : text) {
-        out = c.unicode() < 0x80 ? writeAscii(out, char(c.unicode())) : writeUnicodeEscape(out, c.unicode());
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            appendUnicodeEscape(json, u);
+        } else if (needsEscape(u)) {
+            appendEscaped(json, char(u));
+        } else {
+            json += char(u);
+        }
     }
-    finishString(json, out);
+    json += '"';
 }
 
-void JsonText::appendUtf8String(QByteArray &json, std::string_view utf8)
+void JsonText::appendUtf8String(std::string &json, std::string_view utf8)
 {
-    // Other text goes through Qt's decoder, which replaces malformed sequences and drops a
-    // leading byte-order mark, as reading it into a QString does.
-    if (!isAscii(utf8)) {
-        appendString(json, QString::fromUtf8(utf8.data(), int(utf8.size())));
-        return;
+    const size_t start = json.size();
+    json += '"';
+    // Runs of plain ASCII are appended whole.
+    size_t run = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) {
+            // Other text goes through Qt's decoder, which replaces malformed sequences and
+            // drops a leading byte-order mark, as reading it into a QString does.
+            json.resize(start);
+            appendString(json, QString::fromUtf8(utf8.data(), int(utf8.size())));
+            return;
+        }
+        if (needsEscape(c)) {
+            json.append(utf8.data() + run, i - run);
+            appendEscaped(json, char(c));
+            run = i + 1;
+        }
     }
-    char *out = reserveString(json, qsizetype(utf8.size()));
-    for (const char c : utf8) {
-        out = writeAscii(out, c);
-    }
-    finishString(json, out);
+    json.append(utf8.data() + run, utf8.size() - run);
+    json += '"';
 }
 
 }
