@@ -172,6 +172,39 @@ QString typeName(const QString &itemType)
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
 
+// Whether @p itemType names a schema.org type. Text starting in ASCII is checked as it is; the
+// decoder could only change text that starts otherwise (by dropping a byte-order mark).
+bool isSchemaOrgItemType(const HtmlElementUtil::AttributeValue &itemType)
+{
+    const std::string_view text = itemType.text();
+    if (text.empty()) {
+        return false;
+    }
+    if (static_cast<unsigned char>(text.front()) >= 0x80) {
+        return SchemaOrg::prefixLength(itemType.toString()) > 0;
+    }
+    const auto startsWith = [text](QLatin1String prefix) { return text.substr(0, size_t(prefix.size())) == std::string_view(prefix.data(), size_t(prefix.size())); };
+    return startsWith(SchemaOrg::Prefix) || startsWith(SchemaOrg::SecurePrefix);
+}
+
+// Writes typeName() of @p itemType as a JSON string; ASCII text is read as it is.
+void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &itemType)
+{
+    const std::string_view text = itemType.text();
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        JsonText::appendString(json, typeName(itemType.toString()));
+        return;
+    }
+    const size_t slash = text.rfind('/');
+    const auto isPlain = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    if (slash != std::string_view::npos && std::all_of(text.begin() + slash + 1, text.end(), isPlain)
+        && std::all_of(text.begin(), text.begin() + slash, [&isPlain](char c) { return isPlain(c) || c == ':' || c == '/' || c == '.'; })) {
+        JsonText::appendUtf8String(json, text.substr(slash + 1));
+        return;
+    }
+    JsonText::appendString(json, typeName(itemType.toString()));
+}
+
 // Calls @p visit with each name of a space-separated itemprop text; a text without a space is
 // one name as it is.
 template <typename Visitor> void forEachPropertyName(std::string_view itemProp, Visitor visit)
@@ -397,7 +430,7 @@ bool MicrodataItemText::read(const HtmlElement &element)
         item.pending.back() = next.nextSibling();
 
         const auto itemProp = HtmlElementUtil::attributeValue(next, "itemprop");
-        if (!schemaOrgItemType(next).isEmpty()) {
+        if (isSchemaOrgItemType(HtmlElementUtil::attributeValue(next, "itemtype"))) {
             const bool inPlace = !itemProp.isEmpty() && itemProp.text().find(' ') == std::string_view::npos && item.depth < MaxDepthInPlace;
             if (inPlace) {
                 beginMember(item, itemProp.text());
@@ -438,7 +471,7 @@ bool MicrodataItemText::read(const HtmlElement &element)
 void MicrodataItemText::finishNestedItem(Item &item)
 {
     beginMember(item, "@type");
-    JsonText::appendString(m_json, typeName(HtmlElementUtil::attributeValue(item.element, "itemtype").toString()));
+    appendTypeName(m_json, HtmlElementUtil::attributeValue(item.element, "itemtype"));
     m_json += '}';
     Item finished = std::move(item);
     m_items.pop_back();
