@@ -20,8 +20,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <utility>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -388,7 +386,7 @@ private:
         std::vector<HtmlElement> pending;
     };
 
-    // Below the JSON parser's nesting limit of 1024.
+    // Below the JSON parser's nesting limit of 1024 (libxml2 itself stops nesting at 256).
     static constexpr int MaxDepthInPlace = 512;
 
     void openItem(const HtmlElement &element, int depth);
