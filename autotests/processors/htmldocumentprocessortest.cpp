@@ -290,6 +290,31 @@ private Q_SLOTS:
                               "itemprop='name'>Second</span></div>")
             << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": "
                           "\"Event\", \"name\": \"Second\"}]");
+        QString manyValues;
+        for (int i = 0; i < 20; ++i) {
+            manyValues += QStringLiteral("<span itemprop='name'>Value %1</span><meta itemprop='v%1' content='%1'/>").arg(i);
+        }
+        QString manyKeys;
+        for (int i = 0; i < 20; ++i) {
+            manyKeys += QStringLiteral(", \"v%1\": \"%1\"").arg(i);
+        }
+        QTest::newRow("last of many occurrences wins")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><span itemprop='@type'>Own</span>%1</div>").arg(manyValues)
+            << (QStringLiteral("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"name\": \"Value 19\"%1}]").arg(manyKeys)).toUtf8();
+        QTest::newRow("nested items and texts of the same names")
+            << QStringLiteral(
+                   "<div itemscope itemtype='http://schema.org/Event'><div itemprop='location venue' itemscope "
+                   "itemtype='http://schema.org/Place'><meta itemprop='name' content='Hall'/></div><meta itemprop='venue' content='Text'/>"
+                   "<meta itemprop='organizer' content='Text'/><div itemprop='organizer' itemscope itemtype='http://schema.org/Person'>"
+                   "<meta itemprop='name' content='First'/></div><div itemprop='organizer' itemscope itemtype='http://schema.org/Person'>"
+                   "<meta itemprop='name' content='Second'/><meta itemprop='name' content='Third'/></div></div>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"location\": {\"@type\": \"Place\", "
+                          "\"name\": \"Hall\"}, \"venue\": \"Text\", \"organizer\": {\"@type\": \"Person\", \"name\": \"Third\"}}]");
+        QTest::newRow("characters JSON escapes")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><meta itemprop='na\"me' content='a\"b\\c\td "
+                              "\u00e9\U0001F600'/><span itemprop='\u00fc'>&quot;\u00a0x</span></div>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"na\\\"me\": \"a\\\"b\\\\c\\td "
+                          "\\u00e9\\ud83d\\ude00\", \"\\u00fc\": \"\\\" x\"}]");
         QTest::newRow("values by element") << QStringLiteral(
             "<div itemscope itemtype='http://schema.org/Event'>"
             "<meta itemprop='m' content='meta content'/><time itemprop='t' datetime='2027-01-02'>2 January</time>"

@@ -1,5 +1,6 @@
 #include "htmldocument.h"
 #include "libxmlsupport_p.h"
+#include "util/utf8validation_p.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/encoding.h>
@@ -26,52 +27,6 @@ HtmlDocument::HtmlDocument(QObject *parent)
 HtmlDocument::~HtmlDocument() = default;
 
 namespace {
-
-// Well-formed UTF-8 as Qt's codec takes it: no overlong forms, surrogates or code points past
-// U+10FFFF, no sequence cut short at the end. Checked in place, without decoding the document.
-bool isValidUtf8(const QByteArray &data)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
-    const auto *end = p + data.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        int length = 0;
-        char32_t minimum = 0;
-        char32_t c = 0;
-        if ((*p & 0xe0) == 0xc0) {
-            length = 2;
-            minimum = 0x80;
-            c = *p & 0x1f;
-        } else if ((*p & 0xf0) == 0xe0) {
-            length = 3;
-            minimum = 0x800;
-            c = *p & 0x0f;
-        } else if ((*p & 0xf8) == 0xf0) {
-            length = 4;
-            minimum = 0x10000;
-            c = *p & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < length) {
-            return false;
-        }
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xc0) != 0x80) {
-                return false;
-            }
-            c = (c << 6) | (p[i] & 0x3f);
-        }
-        if (c < minimum || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
-            return false;
-        }
-        p += length;
-    }
-    return true;
-}
 
 // A byte-order mark, which libxml2 follows without naming an encoding in the document.
 bool hasByteOrderMark(const QByteArray &data)
@@ -106,7 +61,7 @@ xmlDoc *parse(const QByteArray &data, const char *encoding)
 // written in, has letters and punctuation (the euro sign, typographic quotes and dashes).
 xmlDoc *parseInDeclaredEncoding(const QByteArray &data)
 {
-    if (isValidUtf8(data)) {
+    if (Utf8::isValid(data.constData(), data.size())) {
         return parse(data, "utf-8");
     }
     xmlDoc *document = parse(data, nullptr);

@@ -1,6 +1,7 @@
 #include "htmlelement.h"
 #include "htmlelementutil_p.h"
 #include "libxmlsupport_p.h"
+#include "util/utf8validation_p.h"
 
 #include <libxml/xpath.h>
 
@@ -106,7 +107,7 @@ QString HtmlElement::name() const
 
 QString HtmlElement::attribute(const QString &attr) const
 {
-    xmlNode *node = HtmlNodeAccess::node(*this);
+    const xmlNode *node = HtmlNodeAccess::node(*this);
     // Only elements have attributes; XPath results may be attribute or text nodes.
     if (!node || node->type != XML_ELEMENT_NODE) {
         return {};
@@ -123,26 +124,7 @@ QString HtmlElement::attribute(const QString &attr) const
         longName = attr.toUtf8();
         name = longName.constData();
     }
-    // The usual value, a single text node, read in place; anything else as libxml2 assembles it.
-    const xmlAttr *property = node->properties;
-    for (; property; property = property->next) {
-        if (!xmlStrEqual(property->name, reinterpret_cast<const xmlChar *>(name))) {
-            continue;
-        }
-        const xmlNode *value = property->children;
-        if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) && value->content) {
-            return fromXmlString(value->content);
-        }
-        break;
-    }
-    // Without attribute declarations to default from, a name not among the element's attributes
-    // is absent; most elements lack most of the attributes asked for.
-    const auto declaresAttributes = [](const xmlDtd *dtd) { return dtd && dtd->attributes; };
-    if (!property && node->doc && !declaresAttributes(node->doc->intSubset) && !declaresAttributes(node->doc->extSubset)) {
-        return {};
-    }
-    std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(name)), xmlFree);
-    return value ? QString::fromUtf8(reinterpret_cast<const char *>(value.get()), -1) : QString();
+    return HtmlElementUtil::attributeValue(*this, name).toString();
 }
 
 bool HtmlElement::hasAttribute(const QString &attr) const
@@ -374,6 +356,73 @@ QVariant HtmlElement::eval(const QString &xpath) const
     default:
         return {};
     }
+}
+
+HtmlElementUtil::AttributeValue HtmlElementUtil::attributeValue(const HtmlElement &element, const char *name)
+{
+    xmlNode *node = HtmlNodeAccess::node(element);
+    if (!node || node->type != XML_ELEMENT_NODE) {
+        return {};
+    }
+    // The usual value, a single text node, read in place; anything else as libxml2 assembles it.
+    const xmlAttr *property = node->properties;
+    for (; property; property = property->next) {
+        if (!xmlStrEqual(property->name, reinterpret_cast<const xmlChar *>(name))) {
+            continue;
+        }
+        const xmlNode *value = property->children;
+        if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) && value->content) {
+            return AttributeValue(std::string_view(reinterpret_cast<const char *>(value->content)));
+        }
+        break;
+    }
+    // Without attribute declarations to default from, a name not among the element's attributes
+    // is absent; most elements lack most of the attributes asked for.
+    const auto declaresAttributes = [](const xmlDtd *dtd) { return dtd && dtd->attributes; };
+    if (!property && node->doc && !declaresAttributes(node->doc->intSubset) && !declaresAttributes(node->doc->extSubset)) {
+        return {};
+    }
+    std::unique_ptr<xmlChar, decltype(xmlFree)> value(xmlGetProp(node, reinterpret_cast<const xmlChar *>(name)), xmlFree);
+    return value ? AttributeValue(QByteArray(reinterpret_cast<const char *>(value.get()))) : AttributeValue();
+}
+
+static bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Whether content() would only trim the text: no CR or no-break space to replace, valid UTF-8
+// without a leading byte-order mark, and ASCII at both ends, so that no other space is trimmed.
+static bool contentIsTrimmedText(const char *begin, const char *end)
+{
+    if (begin == end) {
+        return true;
+    }
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    static constexpr char noBreakSpace[] = "\xc2\xa0";
+    return isAscii(*begin) && isAscii(*(end - 1)) && !std::memchr(begin, '\r', size_t(end - begin))
+        && std::search(begin, end, noBreakSpace, noBreakSpace + 2) == end && Utf8::isValid(begin, end - begin);
+}
+
+QByteArray HtmlElementUtil::contentUtf8(const HtmlElement &element)
+{
+    const xmlNode *node = HtmlNodeAccess::node(element);
+    // A script's text is one text node, which is usually passed on as it is.
+    const xmlNode *child = node ? node->children : nullptr;
+    if (child && !child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && child->content) {
+        const auto *begin = reinterpret_cast<const char *>(child->content);
+        const char *end = begin + std::strlen(begin);
+        while (begin < end && isAsciiSpace(*begin)) {
+            ++begin;
+        }
+        while (end > begin && isAsciiSpace(*(end - 1))) {
+            --end;
+        }
+        if (contentIsTrimmedText(begin, end)) {
+            return QByteArray::fromRawData(begin, int(end - begin));
+        }
+    }
+    return element.content().toUtf8();
 }
 
 bool HtmlElementUtil::isNamed(const HtmlElement &element, const char *name)

@@ -8,6 +8,7 @@
 #include "html/htmlelementutil_p.h"
 #include "jsonld/schemaorg_p.h"
 #include "util/jsonrepair_p.h"
+#include "util/jsontext_p.h"
 #include "util/logging_p.h"
 #include "util/textutil_p.h"
 
@@ -19,6 +20,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Trivaro {
@@ -141,8 +144,12 @@ bool isJsonLdScript(const HtmlElement &element)
 
 QString schemaOrgItemType(const HtmlElement &element)
 {
-    const QString itemType = element.attribute(QStringLiteral("itemtype"));
-    return SchemaOrg::prefixLength(itemType) > 0 ? itemType : QString();
+    const auto itemType = HtmlElementUtil::attributeValue(element, "itemtype");
+    if (itemType.isEmpty()) {
+        return {};
+    }
+    QString type = itemType.toString();
+    return SchemaOrg::prefixLength(type) > 0 ? type : QString();
 }
 
 QString typeName(const QString &itemType)
@@ -163,116 +170,380 @@ QString typeName(const QString &itemType)
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
 
-// Sets @p value under every name of a space-separated itemprop text; a later value of the same
-// name replaces an earlier one.
-void setProperty(QJsonObject &object, const QString &itemProp, const QJsonValue &value)
+// Whether @p itemType names a schema.org type. Text starting in ASCII is checked as it is; the
+// decoder could only change text that starts otherwise (by dropping a byte-order mark).
+bool isSchemaOrgItemType(const HtmlElementUtil::AttributeValue &itemType)
 {
-    if (!itemProp.contains(QLatin1Char(' '))) {
-        object.insert(itemProp, value);
+    const std::string_view text = itemType.text();
+    if (text.empty()) {
+        return false;
+    }
+    if (static_cast<unsigned char>(text.front()) >= 0x80) {
+        return SchemaOrg::prefixLength(itemType.toString()) > 0;
+    }
+    const auto startsWith = [text](QLatin1String prefix) { return text.substr(0, size_t(prefix.size())) == std::string_view(prefix.data(), size_t(prefix.size())); };
+    return startsWith(SchemaOrg::Prefix) || startsWith(SchemaOrg::SecurePrefix);
+}
+
+// Writes typeName() of @p itemType as a JSON string; ASCII text is read as it is.
+void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &itemType)
+{
+    const std::string_view text = itemType.text();
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        JsonText::appendString(json, typeName(itemType.toString()));
         return;
     }
-    for (const auto &name : itemProp.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        object.insert(name, value);
+    const size_t slash = text.rfind('/');
+    const auto isPlain = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    if (slash != std::string_view::npos && std::all_of(text.begin() + slash + 1, text.end(), isPlain)
+        && std::all_of(text.begin(), text.begin() + slash, [&isPlain](char c) { return isPlain(c) || c == ':' || c == '/' || c == '.'; })) {
+        JsonText::appendUtf8String(json, text.substr(slash + 1));
+        return;
+    }
+    JsonText::appendString(json, typeName(itemType.toString()));
+}
+
+// Calls @p visit with each name of a space-separated itemprop text; a text without a space is
+// one name as it is.
+template <typename Visitor> void forEachPropertyName(std::string_view itemProp, Visitor visit)
+{
+    if (itemProp.find(' ') == std::string_view::npos) {
+        visit(itemProp);
+        return;
+    }
+    while (!itemProp.empty()) {
+        const size_t space = std::min(itemProp.find(' '), itemProp.size());
+        if (space > 0) {
+            visit(itemProp.substr(0, space));
+        }
+        itemProp.remove_prefix(std::min(space + 1, itemProp.size()));
     }
 }
 
-QString propertyValue(const HtmlElement &element)
+// Writes the value of the property on @p element as a JSON string.
+void appendPropertyValue(std::string &json, const HtmlElement &element)
 {
     // A content attribute gives the value on any element, as search engines read microdata:
     // it holds the machine-readable form of what the element shows.
-    const QString content = element.attribute(QStringLiteral("content"));
-    if (!content.isNull()) {
-        return content;
-    }
-    if (HtmlElementUtil::isNamed(element, "meta")) {
-        return content;
+    const auto content = HtmlElementUtil::attributeValue(element, "content");
+    if (!content.isNull() || HtmlElementUtil::isNamed(element, "meta")) {
+        JsonText::appendUtf8String(json, content.text());
+        return;
     }
     if (HtmlElementUtil::isNamed(element, "time")) {
-        return element.attribute(QStringLiteral("datetime"));
+        JsonText::appendUtf8String(json, HtmlElementUtil::attributeValue(element, "datetime").text());
+        return;
     }
     if (HtmlElementUtil::isNamed(element, "link") || HtmlElementUtil::isNamed(element, "a") || HtmlElementUtil::isNamed(element, "img")) {
-        for (const auto &attr : { QStringLiteral("href"), QStringLiteral("src") }) {
-            const QString value = element.attribute(attr);
+        for (const char *attribute : { "href", "src" }) {
+            const auto value = HtmlElementUtil::attributeValue(element, attribute);
             if (!value.isNull()) {
-                return value;
+                JsonText::appendUtf8String(json, value.text());
+                return;
             }
         }
     }
-    return element.recursiveContent();
+    JsonText::appendString(json, element.recursiveContent());
 }
 
-// The properties of the microdata item @p item. Items nested under an itemprop become
-// objects of their item; nested items without one, and JSON-LD blocks inside the item, go to
-// @p result. Iterative, like forEachElement().
-QJsonObject parseMicrodataItem(const HtmlElement &item, QJsonArray &result)
+// The members of one object in a JSON text while it is written, so that a later value of a
+// name replaces the earlier one: Qt's parser keeps an arbitrary one of duplicate keys and does
+// not free the others' objects. The object is the last thing in the text while it is open.
+class ObjectMembers
 {
-    struct Frame
+public:
+    bool isEmpty() const { return m_members.empty(); }
+
+    /// Writes the separator and the key @p name of a new member at the end of @p json, and
+    /// removes an earlier member of the same name.
+    void begin(std::string &json, std::string_view name)
     {
-        HtmlElement item;
-        QJsonObject properties;
+        size_t start = json.size();
+        if (!m_members.empty()) {
+            json += ',';
+        }
+        size_t keyOffset = json.size();
+        JsonText::appendUtf8String(json, name);
+        const size_t keySize = json.size() - keyOffset;
+        const int earlier = find(json, std::string_view(json).substr(keyOffset));
+        if (earlier >= 0) {
+            const size_t removed = remove(json, size_t(earlier), start);
+            start -= removed;
+            keyOffset -= removed;
+            if (m_members.empty()) {
+                // Now the first member, without a separator.
+                json.erase(start, 1);
+                --keyOffset;
+            }
+        }
+        json += ':';
+        m_members.push_back({ start, keyOffset, keySize });
+        if (!m_index.empty()) {
+            m_index.emplace(json.substr(keyOffset, keySize), m_members.size() - 1);
+        } else if (m_members.size() > MaxListed) {
+            indexAll(json);
+        }
+    }
+
+private:
+    struct Member
+    {
+        // Where its separator (for the first member, its key) starts, and its quoted key.
+        size_t start;
+        size_t keyOffset;
+        size_t keySize;
+    };
+    // Beyond this many members, keys are found through a hash.
+    static constexpr size_t MaxListed = 16;
+
+    // The member with the quoted key @p key, or -1.
+    int find(const std::string &json, std::string_view key) const
+    {
+        if (!m_index.empty()) {
+            const auto entry = m_index.find(std::string(key));
+            return entry == m_index.end() ? -1 : int(entry->second);
+        }
+        for (size_t i = 0; i < m_members.size(); ++i) {
+            if (std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
+                return int(i);
+            }
+        }
+        return -1;
+    }
+
+    // Removes member @p i, where the members end at @p end; returns how many bytes went.
+    size_t remove(std::string &json, size_t i, size_t end)
+    {
+        const size_t next = i + 1;
+        const size_t start = m_members[i].start;
+        if (next < m_members.size()) {
+            end = m_members[next].start;
+            if (i == 0) {
+                // The next member becomes the first, without its separator.
+                ++end;
+            }
+        }
+        const size_t removed = end - start;
+        json.erase(start, removed);
+        m_members.erase(m_members.begin() + std::ptrdiff_t(i));
+        for (size_t j = i; j < m_members.size(); ++j) {
+            m_members[j].start -= removed;
+            m_members[j].keyOffset -= removed;
+        }
+        if (i == 0 && !m_members.empty()) {
+            m_members.front().start = start;
+        }
+        if (!m_index.empty()) {
+            indexAll(json);
+        }
+        return removed;
+    }
+
+    void indexAll(const std::string &json)
+    {
+        m_index.clear();
+        for (size_t j = 0; j < m_members.size(); ++j) {
+            m_index.emplace(json.substr(m_members[j].keyOffset, m_members[j].keySize), j);
+        }
+    }
+
+    std::vector<Member> m_members;
+    std::unordered_map<std::string, size_t> m_index;
+};
+
+// A microdata item and the items nested in it, written as JSON text and parsed once: Qt builds
+// objects from text faster than through inserts. A nested item is usually written in place,
+// under its property name. One under several names, or nested deeper than the JSON parser
+// allows, is parsed on its own and set into its parent's object once that is parsed; a null
+// there keeps its place among the values of the same name (the text holds no other nulls).
+// A later value of a name replaces an earlier one, in the text.
+// Items nested without a property name, and JSON-LD blocks inside the item, go to the result.
+// Iterative, like forEachElement().
+class MicrodataItemText
+{
+public:
+    explicit MicrodataItemText(QJsonArray &result)
+        : m_result(result)
+    { }
+
+    /// Reads the properties of @p item; false when it has none.
+    bool read(const HtmlElement &item);
+    /// Adds a string property to the item read, after all others.
+    void addProperty(const char *name, const QString &value);
+    /// The item read, with the properties added.
+    QJsonObject toObject();
+
+private:
+    struct Item
+    {
+        HtmlElement element;
+        // Where the item's text starts; zero or more levels of items written in place above it.
+        size_t start = 0;
+        int depth = 0;
+        ObjectMembers members;
+        std::vector<std::pair<QString, QJsonObject>> separateItems;
         // The next element to look at on each level between the item and its properties.
         std::vector<HtmlElement> pending;
     };
-    std::vector<Frame> frames;
-    frames.push_back({ item, {}, { item.firstChild() } });
 
-    while (true) {
-        auto &frame = frames.back();
-        if (frame.pending.empty()) {
-            Frame finished = std::move(frame);
-            frames.pop_back();
-            if (frames.empty()) {
-                return finished.properties;
+    // Below the JSON parser's nesting limit of 1024 (libxml2 itself stops nesting at 256).
+    static constexpr int MaxDepthInPlace = 512;
+
+    void openItem(const HtmlElement &element, int depth);
+    void beginMember(Item &item, std::string_view name);
+    void finishNestedItem(Item &item);
+    QJsonObject parseItem(const Item &item) const;
+
+    QJsonArray &m_result;
+    std::string m_json;
+    std::vector<Item> m_items;
+    Item m_read;
+};
+
+void MicrodataItemText::openItem(const HtmlElement &element, int depth)
+{
+    m_items.push_back({ element, m_json.size(), depth, {}, {}, { element.firstChild() } });
+    m_json += '{';
+}
+
+void MicrodataItemText::beginMember(Item &item, std::string_view name)
+{
+    item.members.begin(m_json, name);
+}
+
+bool MicrodataItemText::read(const HtmlElement &element)
+{
+    openItem(element, 0);
+    while (m_items.size() > 1 || !m_items.back().pending.empty()) {
+        auto &item = m_items.back();
+        if (item.pending.empty()) {
+            finishNestedItem(item);
+            continue;
+        }
+        const HtmlElement next = item.pending.back();
+        if (next.isNull()) {
+            item.pending.pop_back();
+            continue;
+        }
+        item.pending.back() = next.nextSibling();
+
+        const auto itemProp = HtmlElementUtil::attributeValue(next, "itemprop");
+        if (isSchemaOrgItemType(HtmlElementUtil::attributeValue(next, "itemtype"))) {
+            const bool inPlace = !itemProp.isEmpty() && itemProp.text().find(' ') == std::string_view::npos && item.depth < MaxDepthInPlace;
+            if (inPlace) {
+                beginMember(item, itemProp.text());
             }
-            finished.properties.insert(QLatin1String("@type"), typeName(finished.item.attribute(QStringLiteral("itemtype"))));
-            const QString itemProp = finished.item.attribute(QStringLiteral("itemprop"));
-            if (itemProp.isEmpty()) {
-                result.push_back(finished.properties);
-            } else {
-                setProperty(frames.back().properties, itemProp, finished.properties);
-            }
+            openItem(next, inPlace ? item.depth + 1 : 0);
             continue;
         }
-
-        const HtmlElement element = frame.pending.back();
-        if (element.isNull()) {
-            frame.pending.pop_back();
-            continue;
-        }
-        frame.pending.back() = element.nextSibling();
-
-        if (!schemaOrgItemType(element).isEmpty()) {
-            frames.push_back({ element, {}, { element.firstChild() } });
-            continue;
-        }
-        const QString itemProp = element.attribute(QStringLiteral("itemprop"));
         if (!itemProp.isEmpty()) {
-            setProperty(frame.properties, itemProp, propertyValue(element));
-        } else if (isJsonLdScript(element)) {
-            parseLdJsonTolerant(element.content().toUtf8(), result);
+            // The value is written once; further names repeat its text.
+            bool first = true;
+            size_t valueStart = 0;
+            std::string value;
+            forEachPropertyName(itemProp.text(), [&](std::string_view name) {
+                if (first) {
+                    first = false;
+                    beginMember(item, name);
+                    valueStart = m_json.size();
+                    appendPropertyValue(m_json, next);
+                    return;
+                }
+                if (value.empty()) {
+                    value = m_json.substr(valueStart);
+                }
+                beginMember(item, name);
+                m_json += value;
+            });
+        } else if (isJsonLdScript(next)) {
+            parseLdJsonTolerant(HtmlElementUtil::contentUtf8(next), m_result);
         } else {
-            frame.pending.push_back(element.firstChild());
+            item.pending.push_back(next.firstChild());
         }
     }
+    m_read = std::move(m_items.back());
+    m_items.pop_back();
+    return !m_read.members.isEmpty();
+}
+
+void MicrodataItemText::finishNestedItem(Item &item)
+{
+    beginMember(item, "@type");
+    appendTypeName(m_json, HtmlElementUtil::attributeValue(item.element, "itemtype"));
+    m_json += '}';
+    Item finished = std::move(item);
+    m_items.pop_back();
+    Item &parent = m_items.back();
+    const bool inPlace = finished.depth > 0;
+    if (inPlace && finished.separateItems.empty()) {
+        return;
+    }
+    const QJsonObject object = parseItem(finished);
+    m_json.resize(finished.start);
+    if (inPlace) {
+        // The property name is written already.
+        m_json += "null";
+        parent.separateItems.emplace_back(HtmlElementUtil::attributeValue(finished.element, "itemprop").toString(), object);
+        return;
+    }
+    const auto itemProp = HtmlElementUtil::attributeValue(finished.element, "itemprop");
+    if (itemProp.isEmpty()) {
+        m_result.push_back(object);
+        return;
+    }
+    forEachPropertyName(itemProp.text(), [&](std::string_view name) {
+        beginMember(parent, name);
+        m_json += "null";
+        parent.separateItems.emplace_back(QString::fromUtf8(name.data(), int(name.size())), object);
+    });
+}
+
+QJsonObject MicrodataItemText::parseItem(const Item &item) const
+{
+    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start))).object();
+    // The last value of each name counts; a separate item only where it is that last value.
+    std::vector<QStringView> done;
+    for (auto it = item.separateItems.rbegin(); it != item.separateItems.rend(); ++it) {
+        if (std::find(done.begin(), done.end(), QStringView(it->first)) != done.end()) {
+            continue;
+        }
+        done.push_back(it->first);
+        if (object.value(it->first).isNull()) {
+            object.insert(it->first, it->second);
+        }
+    }
+    return object;
+}
+
+void MicrodataItemText::addProperty(const char *name, const QString &value)
+{
+    beginMember(m_read, name);
+    JsonText::appendString(m_json, value);
+}
+
+QJsonObject MicrodataItemText::toObject()
+{
+    m_json += '}';
+    return parseItem(m_read);
 }
 
 void collectMicrodataItem(const HtmlElement &element, const QString &itemType, QJsonArray &result)
 {
-    QJsonObject item = parseMicrodataItem(element, result);
-    if (item.isEmpty()) {
+    MicrodataItemText item(result);
+    if (!item.read(element)) {
         return;
     }
-    item.insert(QLatin1String("@type"), typeName(itemType));
+    item.addProperty("@type", typeName(itemType));
     // An item placed outside the one it belongs to refers to the last one collected. Something
     // else that a JSON-LD block left last is not overwritten.
     const QString itemProp = element.attribute(QStringLiteral("itemprop"));
     if (itemProp.isEmpty() || result.isEmpty() || !result.last().isObject()) {
-        item.insert(QLatin1String("@context"), QString(SchemaOrg::Context));
-        result.push_back(item);
+        item.addProperty("@context", QString(SchemaOrg::Context));
+        result.push_back(item.toObject());
         return;
     }
     auto last = result.last().toObject();
-    last.insert(itemProp, item);
+    last.insert(itemProp, item.toObject());
     result[result.size() - 1] = last;
 }
 
@@ -282,7 +553,7 @@ QJsonArray collectStructuredData(const HtmlElement &root)
     QJsonArray result;
     forEachElement(root, [&result](const HtmlElement &element) {
         if (isJsonLdScript(element)) {
-            parseLdJsonTolerant(element.content().toUtf8(), result);
+            parseLdJsonTolerant(HtmlElementUtil::contentUtf8(element), result);
             return false;
         }
         const QString itemType = schemaOrgItemType(element);
