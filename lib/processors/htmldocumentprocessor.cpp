@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -248,55 +249,78 @@ void appendPropertyValue(std::string &json, const HtmlElement &element)
 
 // The members of one object in a JSON text while it is written, so that a later value of a
 // name replaces the earlier one: Qt's parser keeps an arbitrary one of duplicate keys and does
-// not free the others' objects. The object is the last thing in the text while it is open.
+// not free the others' objects. A replaced member is only marked, and all of them leave the
+// text at once when the object closes, so that many repeated names cost no more than the text:
+// erasing each at once would move the rest of the text every time. The object is the last
+// thing in the text while it is open.
 class ObjectMembers
 {
 public:
     bool isEmpty() const { return m_members.empty(); }
 
     /// Writes the separator and the key @p name of a new member at the end of @p json, and
-    /// removes an earlier member of the same name.
+    /// marks an earlier member of the same name as replaced.
     void begin(std::string &json, std::string_view name)
     {
-        size_t start = json.size();
         if (!m_members.empty()) {
             json += ',';
         }
-        size_t keyOffset = json.size();
+        const size_t keyOffset = json.size();
         JsonText::appendUtf8String(json, name);
         const size_t keySize = json.size() - keyOffset;
         const int earlier = find(json, std::string_view(json).substr(keyOffset));
         if (earlier >= 0) {
-            const size_t removed = remove(json, size_t(earlier), start);
-            start -= removed;
-            keyOffset -= removed;
-            if (m_members.empty()) {
-                // Now the first member, without a separator.
-                json.erase(start, 1);
-                --keyOffset;
-            }
+            m_members[size_t(earlier)].replaced = true;
+            m_hasReplaced = true;
         }
         json += ':';
-        m_members.push_back({ start, keyOffset, keySize });
+        m_members.push_back({ keyOffset, keySize, false });
         if (!m_index.empty()) {
-            m_index.emplace(json.substr(keyOffset, keySize), m_members.size() - 1);
+            m_index[json.substr(keyOffset, keySize)] = m_members.size() - 1;
         } else if (m_members.size() > MaxListed) {
             indexAll(json);
         }
     }
 
+    /// Removes the replaced members from the text, before the object's closing brace is
+    /// written; the members are not to be used afterwards.
+    void dropReplaced(std::string &json) const
+    {
+        if (!m_hasReplaced) {
+            return;
+        }
+        // Each member runs from its key to the separator before the next one.
+        size_t out = m_members.front().keyOffset;
+        bool first = true;
+        for (size_t i = 0; i < m_members.size(); ++i) {
+            if (m_members[i].replaced) {
+                continue;
+            }
+            const size_t begin = m_members[i].keyOffset;
+            const size_t end = i + 1 < m_members.size() ? m_members[i + 1].keyOffset - 1 : json.size();
+            if (!first) {
+                json[out++] = ',';
+            }
+            first = false;
+            // Moves towards the front only, over text already copied or dropped.
+            std::memmove(&json[out], json.data() + begin, end - begin);
+            out += end - begin;
+        }
+        json.resize(out);
+    }
+
 private:
     struct Member
     {
-        // Where its separator (for the first member, its key) starts, and its quoted key.
-        size_t start;
+        // Where its quoted key starts, after the separator of all members but the first.
         size_t keyOffset;
         size_t keySize;
+        bool replaced;
     };
     // Beyond this many members, keys are found through a hash.
     static constexpr size_t MaxListed = 16;
 
-    // The member with the quoted key @p key, or -1.
+    // The member not replaced with the quoted key @p key, or -1.
     int find(const std::string &json, std::string_view key) const
     {
         if (!m_index.empty()) {
@@ -304,51 +328,24 @@ private:
             return entry == m_index.end() ? -1 : int(entry->second);
         }
         for (size_t i = 0; i < m_members.size(); ++i) {
-            if (std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
+            if (!m_members[i].replaced && std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
                 return int(i);
             }
         }
         return -1;
     }
 
-    // Removes member @p i, where the members end at @p end; returns how many bytes went.
-    size_t remove(std::string &json, size_t i, size_t end)
-    {
-        const size_t next = i + 1;
-        const size_t start = m_members[i].start;
-        if (next < m_members.size()) {
-            end = m_members[next].start;
-            if (i == 0) {
-                // The next member becomes the first, without its separator.
-                ++end;
-            }
-        }
-        const size_t removed = end - start;
-        json.erase(start, removed);
-        m_members.erase(m_members.begin() + std::ptrdiff_t(i));
-        for (size_t j = i; j < m_members.size(); ++j) {
-            m_members[j].start -= removed;
-            m_members[j].keyOffset -= removed;
-        }
-        if (i == 0 && !m_members.empty()) {
-            m_members.front().start = start;
-        }
-        if (!m_index.empty()) {
-            indexAll(json);
-        }
-        return removed;
-    }
-
+    // The later of two members of a name is the one not replaced.
     void indexAll(const std::string &json)
     {
-        m_index.clear();
         for (size_t j = 0; j < m_members.size(); ++j) {
-            m_index.emplace(json.substr(m_members[j].keyOffset, m_members[j].keySize), j);
+            m_index[json.substr(m_members[j].keyOffset, m_members[j].keySize)] = j;
         }
     }
 
     std::vector<Member> m_members;
     std::unordered_map<std::string, size_t> m_index;
+    bool m_hasReplaced = false;
 };
 
 // A microdata item and the items nested in it, written as JSON text and parsed once: Qt builds
@@ -391,6 +388,7 @@ private:
 
     void openItem(const HtmlElement &element, int depth);
     void beginMember(Item &item, std::string_view name);
+    void closeItem(const Item &item);
     void finishNestedItem(Item &item);
     QJsonObject parseItem(const Item &item) const;
 
@@ -409,6 +407,12 @@ void MicrodataItemText::openItem(const HtmlElement &element, int depth)
 void MicrodataItemText::beginMember(Item &item, std::string_view name)
 {
     item.members.begin(m_json, name);
+}
+
+void MicrodataItemText::closeItem(const Item &item)
+{
+    item.members.dropReplaced(m_json);
+    m_json += '}';
 }
 
 bool MicrodataItemText::read(const HtmlElement &element)
@@ -470,7 +474,7 @@ void MicrodataItemText::finishNestedItem(Item &item)
 {
     beginMember(item, "@type");
     appendTypeName(m_json, HtmlElementUtil::attributeValue(item.element, "itemtype"));
-    m_json += '}';
+    closeItem(item);
     Item finished = std::move(item);
     m_items.pop_back();
     Item &parent = m_items.back();
@@ -523,7 +527,7 @@ void MicrodataItemText::addProperty(const char *name, const QString &value)
 
 QJsonObject MicrodataItemText::toObject()
 {
-    m_json += '}';
+    closeItem(m_read);
     return parseItem(m_read);
 }
 
