@@ -504,7 +504,14 @@ void MicrodataItemText::finishNestedItem(Item &item)
 
 QJsonObject MicrodataItemText::parseItem(const Item &item) const
 {
-    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start))).object();
+    const auto text = QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start));
+    QJsonParseError error;
+    QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+    // The text is escaped and nested within the parser's limits; should it still be refused,
+    // the item is lost, which is not to go unnoticed.
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(generalLogCategory) << "Microdata item not read:" << error.errorString() << "at offset" << error.offset;
+    }
     // The last value of each name counts; a separate item only where it is that last value.
     std::vector<QStringView> done;
     for (auto it = item.separateItems.rbegin(); it != item.separateItems.rend(); ++it) {
