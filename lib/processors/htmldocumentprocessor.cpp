@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -153,20 +155,38 @@ QString schemaOrgItemType(const HtmlElement &element)
     return SchemaOrg::prefixLength(type) > 0 ? type : QString();
 }
 
-QString typeName(const QString &itemType)
+// Where the type name starts when it is the URL's file name as it is: the usual plain name
+// after the last slash of a plain URL; -1 for anything that the URL parser would decode, cut
+// or correct. For the UTF-16 and the UTF-8 form of the type.
+template <typename Char> std::ptrdiff_t plainTypeNameStart(const Char *begin, const Char *end)
 {
-    // The usual plain name after the last slash is the URL's file name as it is; anything that
-    // the URL parser would decode, cut or correct goes through it.
-    const int slash = itemType.lastIndexOf(QLatin1Char('/'));
-    const auto isPlain = [](QChar c) {
-        const auto u = c.unicode();
+    const auto unit = [](Char c) -> char32_t {
+        if constexpr (std::is_same_v<Char, QChar>) {
+            return c.unicode();
+        } else {
+            return static_cast<unsigned char>(c);
+        }
+    };
+    const auto isPlain = [&unit](Char c) {
+        const char32_t u = unit(c);
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
     };
-    if (slash >= 0 && std::all_of(itemType.begin() + slash + 1, itemType.end(), isPlain)
-        && std::all_of(itemType.begin(), itemType.begin() + slash, [&isPlain](QChar c) {
-               return isPlain(c) || c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('.');
-           })) {
-        return itemType.mid(slash + 1);
+    const auto afterSlash = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), [&unit](Char c) { return unit(c) == '/'; });
+    if (afterSlash == std::make_reverse_iterator(begin)) {
+        return -1;
+    }
+    const Char *nameStart = afterSlash.base();
+    const bool plain = std::all_of(nameStart, end, isPlain) && std::all_of(begin, nameStart - 1, [&unit, &isPlain](Char c) {
+        return isPlain(c) || unit(c) == ':' || unit(c) == '/' || unit(c) == '.';
+    });
+    return plain ? nameStart - begin : -1;
+}
+
+QString typeName(const QString &itemType)
+{
+    const auto nameStart = plainTypeNameStart(itemType.constData(), itemType.constData() + itemType.size());
+    if (nameStart >= 0) {
+        return itemType.mid(int(nameStart));
     }
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
@@ -186,19 +206,13 @@ bool isSchemaOrgItemType(const HtmlElementUtil::AttributeValue &itemType)
     return startsWith(SchemaOrg::Prefix) || startsWith(SchemaOrg::SecurePrefix);
 }
 
-// Writes typeName() of @p itemType as a JSON string; ASCII text is read as it is.
+// Writes typeName() of @p itemType as a JSON string; a plain type is read as it is.
 void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &itemType)
 {
     const std::string_view text = itemType.text();
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        JsonText::appendString(json, typeName(itemType.toString()));
-        return;
-    }
-    const size_t slash = text.rfind('/');
-    const auto isPlain = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    if (slash != std::string_view::npos && std::all_of(text.begin() + slash + 1, text.end(), isPlain)
-        && std::all_of(text.begin(), text.begin() + slash, [&isPlain](char c) { return isPlain(c) || c == ':' || c == '/' || c == '.'; })) {
-        JsonText::appendUtf8String(json, text.substr(slash + 1));
+    const auto nameStart = plainTypeNameStart(text.data(), text.data() + text.size());
+    if (nameStart >= 0) {
+        JsonText::appendUtf8String(json, text.substr(size_t(nameStart)));
         return;
     }
     JsonText::appendString(json, typeName(itemType.toString()));
