@@ -301,6 +301,23 @@ private Q_SLOTS:
         QTest::newRow("last of many occurrences wins")
             << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><span itemprop='@type'>Own</span>%1</div>").arg(manyValues)
             << (QStringLiteral("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"name\": \"Value 19\"%1}]").arg(manyKeys)).toUtf8();
+        // Every earlier member replaced, from the first on, among enough names to be hashed.
+        QString repeatedNames;
+        QString repeatedKeys;
+        for (int i = 0; i < 20; ++i) {
+            repeatedNames += QStringLiteral("<meta itemprop='v%1' content='old'/>").arg(i);
+            repeatedKeys += QStringLiteral(", \"v%1\": \"%1\"").arg(i);
+        }
+        for (int i = 0; i < 20; ++i) {
+            repeatedNames += QStringLiteral("<meta itemprop='v%1' content='%1'/>").arg(i);
+        }
+        QTest::newRow("every name repeated")
+            << QStringLiteral("<div itemscope itemtype='http://schema.org/Event'>%1<div itemprop='place' itemscope itemtype='http://schema.org/Place'>"
+                              "<meta itemprop='name' content='A'/><meta itemprop='name' content='B'/></div></div>")
+                   .arg(repeatedNames)
+            << QStringLiteral("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\"%1, \"place\": {\"@type\": \"Place\", \"name\": \"B\"}}]")
+                   .arg(repeatedKeys)
+                   .toUtf8();
         QTest::newRow("nested items and texts of the same names")
             << QStringLiteral(
                    "<div itemscope itemtype='http://schema.org/Event'><div itemprop='location venue' itemscope "

@@ -20,7 +20,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -152,20 +155,38 @@ QString schemaOrgItemType(const HtmlElement &element)
     return SchemaOrg::prefixLength(type) > 0 ? type : QString();
 }
 
-QString typeName(const QString &itemType)
+// Where the type name starts when it is the URL's file name as it is: the usual plain name
+// after the last slash of a plain URL; -1 for anything that the URL parser would decode, cut
+// or correct. For the UTF-16 and the UTF-8 form of the type.
+template <typename Char> std::ptrdiff_t plainTypeNameStart(const Char *begin, const Char *end)
 {
-    // The usual plain name after the last slash is the URL's file name as it is; anything that
-    // the URL parser would decode, cut or correct goes through it.
-    const int slash = itemType.lastIndexOf(QLatin1Char('/'));
-    const auto isPlain = [](QChar c) {
-        const auto u = c.unicode();
+    const auto unit = [](Char c) -> char32_t {
+        if constexpr (std::is_same_v<Char, QChar>) {
+            return c.unicode();
+        } else {
+            return static_cast<unsigned char>(c);
+        }
+    };
+    const auto isPlain = [&unit](Char c) {
+        const char32_t u = unit(c);
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
     };
-    if (slash >= 0 && std::all_of(itemType.begin() + slash + 1, itemType.end(), isPlain)
-        && std::all_of(itemType.begin(), itemType.begin() + slash, [&isPlain](QChar c) {
-               return isPlain(c) || c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('.');
-           })) {
-        return itemType.mid(slash + 1);
+    const auto afterSlash = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), [&unit](Char c) { return unit(c) == '/'; });
+    if (afterSlash == std::make_reverse_iterator(begin)) {
+        return -1;
+    }
+    const Char *nameStart = afterSlash.base();
+    const bool plain = std::all_of(nameStart, end, isPlain) && std::all_of(begin, nameStart - 1, [&unit, &isPlain](Char c) {
+        return isPlain(c) || unit(c) == ':' || unit(c) == '/' || unit(c) == '.';
+    });
+    return plain ? nameStart - begin : -1;
+}
+
+QString typeName(const QString &itemType)
+{
+    const auto nameStart = plainTypeNameStart(itemType.constData(), itemType.constData() + itemType.size());
+    if (nameStart >= 0) {
+        return itemType.mid(int(nameStart));
     }
     return QUrl(itemType).fileName(QUrl::FullyDecoded);
 }
@@ -185,19 +206,13 @@ bool isSchemaOrgItemType(const HtmlElementUtil::AttributeValue &itemType)
     return startsWith(SchemaOrg::Prefix) || startsWith(SchemaOrg::SecurePrefix);
 }
 
-// Writes typeName() of @p itemType as a JSON string; ASCII text is read as it is.
+// Writes typeName() of @p itemType as a JSON string; a plain type is read as it is.
 void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &itemType)
 {
     const std::string_view text = itemType.text();
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        JsonText::appendString(json, typeName(itemType.toString()));
-        return;
-    }
-    const size_t slash = text.rfind('/');
-    const auto isPlain = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    if (slash != std::string_view::npos && std::all_of(text.begin() + slash + 1, text.end(), isPlain)
-        && std::all_of(text.begin(), text.begin() + slash, [&isPlain](char c) { return isPlain(c) || c == ':' || c == '/' || c == '.'; })) {
-        JsonText::appendUtf8String(json, text.substr(slash + 1));
+    const auto nameStart = plainTypeNameStart(text.data(), text.data() + text.size());
+    if (nameStart >= 0) {
+        JsonText::appendUtf8String(json, text.substr(size_t(nameStart)));
         return;
     }
     JsonText::appendString(json, typeName(itemType.toString()));
@@ -248,55 +263,78 @@ void appendPropertyValue(std::string &json, const HtmlElement &element)
 
 // The members of one object in a JSON text while it is written, so that a later value of a
 // name replaces the earlier one: Qt's parser keeps an arbitrary one of duplicate keys and does
-// not free the others' objects. The object is the last thing in the text while it is open.
+// not free the others' objects. A replaced member is only marked, and all of them leave the
+// text at once when the object closes, so that many repeated names cost no more than the text:
+// erasing each at once would move the rest of the text every time. The object is the last
+// thing in the text while it is open.
 class ObjectMembers
 {
 public:
     bool isEmpty() const { return m_members.empty(); }
 
     /// Writes the separator and the key @p name of a new member at the end of @p json, and
-    /// removes an earlier member of the same name.
+    /// marks an earlier member of the same name as replaced.
     void begin(std::string &json, std::string_view name)
     {
-        size_t start = json.size();
         if (!m_members.empty()) {
             json += ',';
         }
-        size_t keyOffset = json.size();
+        const size_t keyOffset = json.size();
         JsonText::appendUtf8String(json, name);
         const size_t keySize = json.size() - keyOffset;
         const int earlier = find(json, std::string_view(json).substr(keyOffset));
         if (earlier >= 0) {
-            const size_t removed = remove(json, size_t(earlier), start);
-            start -= removed;
-            keyOffset -= removed;
-            if (m_members.empty()) {
-                // Now the first member, without a separator.
-                json.erase(start, 1);
-                --keyOffset;
-            }
+            m_members[size_t(earlier)].replaced = true;
+            m_hasReplaced = true;
         }
         json += ':';
-        m_members.push_back({ start, keyOffset, keySize });
+        m_members.push_back({ keyOffset, keySize, false });
         if (!m_index.empty()) {
-            m_index.emplace(json.substr(keyOffset, keySize), m_members.size() - 1);
+            m_index[json.substr(keyOffset, keySize)] = m_members.size() - 1;
         } else if (m_members.size() > MaxListed) {
             indexAll(json);
         }
     }
 
+    /// Removes the replaced members from the text, before the object's closing brace is
+    /// written; the members are not to be used afterwards.
+    void dropReplaced(std::string &json) const
+    {
+        if (!m_hasReplaced) {
+            return;
+        }
+        // Each member runs from its key to the separator before the next one.
+        size_t out = m_members.front().keyOffset;
+        bool first = true;
+        for (size_t i = 0; i < m_members.size(); ++i) {
+            if (m_members[i].replaced) {
+                continue;
+            }
+            const size_t begin = m_members[i].keyOffset;
+            const size_t end = i + 1 < m_members.size() ? m_members[i + 1].keyOffset - 1 : json.size();
+            if (!first) {
+                json[out++] = ',';
+            }
+            first = false;
+            // Moves towards the front only, over text already copied or dropped.
+            std::memmove(&json[out], json.data() + begin, end - begin);
+            out += end - begin;
+        }
+        json.resize(out);
+    }
+
 private:
     struct Member
     {
-        // Where its separator (for the first member, its key) starts, and its quoted key.
-        size_t start;
+        // Where its quoted key starts, after the separator of all members but the first.
         size_t keyOffset;
         size_t keySize;
+        bool replaced;
     };
     // Beyond this many members, keys are found through a hash.
     static constexpr size_t MaxListed = 16;
 
-    // The member with the quoted key @p key, or -1.
+    // The member not replaced with the quoted key @p key, or -1.
     int find(const std::string &json, std::string_view key) const
     {
         if (!m_index.empty()) {
@@ -304,51 +342,24 @@ private:
             return entry == m_index.end() ? -1 : int(entry->second);
         }
         for (size_t i = 0; i < m_members.size(); ++i) {
-            if (std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
+            if (!m_members[i].replaced && std::string_view(json).substr(m_members[i].keyOffset, m_members[i].keySize) == key) {
                 return int(i);
             }
         }
         return -1;
     }
 
-    // Removes member @p i, where the members end at @p end; returns how many bytes went.
-    size_t remove(std::string &json, size_t i, size_t end)
-    {
-        const size_t next = i + 1;
-        const size_t start = m_members[i].start;
-        if (next < m_members.size()) {
-            end = m_members[next].start;
-            if (i == 0) {
-                // The next member becomes the first, without its separator.
-                ++end;
-            }
-        }
-        const size_t removed = end - start;
-        json.erase(start, removed);
-        m_members.erase(m_members.begin() + std::ptrdiff_t(i));
-        for (size_t j = i; j < m_members.size(); ++j) {
-            m_members[j].start -= removed;
-            m_members[j].keyOffset -= removed;
-        }
-        if (i == 0 && !m_members.empty()) {
-            m_members.front().start = start;
-        }
-        if (!m_index.empty()) {
-            indexAll(json);
-        }
-        return removed;
-    }
-
+    // The later of two members of a name is the one not replaced.
     void indexAll(const std::string &json)
     {
-        m_index.clear();
         for (size_t j = 0; j < m_members.size(); ++j) {
-            m_index.emplace(json.substr(m_members[j].keyOffset, m_members[j].keySize), j);
+            m_index[json.substr(m_members[j].keyOffset, m_members[j].keySize)] = j;
         }
     }
 
     std::vector<Member> m_members;
     std::unordered_map<std::string, size_t> m_index;
+    bool m_hasReplaced = false;
 };
 
 // A microdata item and the items nested in it, written as JSON text and parsed once: Qt builds
@@ -391,6 +402,7 @@ private:
 
     void openItem(const HtmlElement &element, int depth);
     void beginMember(Item &item, std::string_view name);
+    void closeItem(const Item &item);
     void finishNestedItem(Item &item);
     QJsonObject parseItem(const Item &item) const;
 
@@ -409,6 +421,12 @@ void MicrodataItemText::openItem(const HtmlElement &element, int depth)
 void MicrodataItemText::beginMember(Item &item, std::string_view name)
 {
     item.members.begin(m_json, name);
+}
+
+void MicrodataItemText::closeItem(const Item &item)
+{
+    item.members.dropReplaced(m_json);
+    m_json += '}';
 }
 
 bool MicrodataItemText::read(const HtmlElement &element)
@@ -470,7 +488,7 @@ void MicrodataItemText::finishNestedItem(Item &item)
 {
     beginMember(item, "@type");
     appendTypeName(m_json, HtmlElementUtil::attributeValue(item.element, "itemtype"));
-    m_json += '}';
+    closeItem(item);
     Item finished = std::move(item);
     m_items.pop_back();
     Item &parent = m_items.back();
@@ -500,7 +518,14 @@ void MicrodataItemText::finishNestedItem(Item &item)
 
 QJsonObject MicrodataItemText::parseItem(const Item &item) const
 {
-    QJsonObject object = QJsonDocument::fromJson(QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start))).object();
+    const auto text = QByteArray::fromRawData(m_json.data() + item.start, int(m_json.size() - item.start));
+    QJsonParseError error;
+    QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+    // The text is escaped and nested within the parser's limits; should it still be refused,
+    // the item is lost, which is not to go unnoticed.
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(generalLogCategory) << "Microdata item not read:" << error.errorString() << "at offset" << error.offset;
+    }
     // The last value of each name counts; a separate item only where it is that last value.
     std::vector<QStringView> done;
     for (auto it = item.separateItems.rbegin(); it != item.separateItems.rend(); ++it) {
@@ -523,7 +548,7 @@ void MicrodataItemText::addProperty(const char *name, const QString &value)
 
 QJsonObject MicrodataItemText::toObject()
 {
-    m_json += '}';
+    closeItem(m_read);
     return parseItem(m_read);
 }
 
