@@ -57,6 +57,8 @@ private:
         bool hasUniqueConditionalSection = false;
     };
     TRIVARO_NO_EXPORT static Layout layoutOf(const QString &text);
+    /// The variable field size of the leg whose mandatory section starts at @p legStart.
+    TRIVARO_NO_EXPORT static int variableFieldSize(const QString &text, qint64 legStart);
     /// The start of the leg after the one at @p start.
     TRIVARO_NO_EXPORT static qint64 nextLegStart(const QString &text, qint64 start);
     /// Whether the sections of the text, laid out, hold valid values.
