@@ -82,10 +82,7 @@ static bool isPrintableText(QStringView text)
     return std::all_of(it, end, isPrintableLatin1);
 }
 
-IataBcbp::IataBcbp()
-    : m_layout(layoutOf(QString()))
-{
-}
+IataBcbp::IataBcbp() = default;
 
 IataBcbp::IataBcbp(const QString &text)
 {
@@ -101,7 +98,7 @@ IataBcbp::IataBcbp(const QString &text)
     m_layout = layoutOf(m_text);
     if (!isValidLayout()) {
         m_text.clear();
-        m_layout = layoutOf(m_text);
+        m_layout = {};
     }
 }
 

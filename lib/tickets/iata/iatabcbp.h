@@ -47,7 +47,8 @@ private:
     // may be inlined rather than going through the symbol table.
 
     /// Where the sections lie, found from the size fields once per text: every accessor needs
-    /// them, and walking the legs again for each would cost more than reading the fields.
+    /// them, and walking the legs again for each would cost more than reading the fields. The
+    /// default is an invalid pass's: its text is empty, and so is every section of it.
     struct Layout {
         /// legStart() of legs 0 to 4, the most a valid pass has, and of the security section after them.
         qint64 legStarts[5] = {};
