@@ -82,10 +82,7 @@ static bool isPrintableText(QStringView text)
     return std::all_of(it, end, isPrintableLatin1);
 }
 
-IataBcbp::IataBcbp()
-    : m_layout(layoutOf(QString()))
-{
-}
+IataBcbp::IataBcbp() = default;
 
 IataBcbp::IataBcbp(const QString &text)
 {
@@ -101,7 +98,7 @@ IataBcbp::IataBcbp(const QString &text)
     m_layout = layoutOf(m_text);
     if (!isValidLayout()) {
         m_text.clear();
-        m_layout = layoutOf(m_text);
+        m_layout = {};
     }
 }
 
@@ -169,18 +166,23 @@ int IataBcbp::uniqueConditionalSize() const
     return m_layout.uniqueConditionalSize;
 }
 
-// The start of the leg after the one at @p start: its variable field size, read in place, says
-// how far its items go; past the text it reads as 0, and a start past the text stays there.
+// Read in place, as IataBcbpRepeatedMandatorySection::variableFieldSize() reads it from the
+// section's view: 0 unless the text holds the whole section.
+int IataBcbp::variableFieldSize(const QString &text, qint64 legStart)
+{
+    return legStart + RepeatedMandatorySize <= text.size()
+        ? IataBcbpSectionBase::sizeField(text, legStart + VariableFieldSizePosition)
+        : 0;
+}
+
+// The start of the leg after the one at @p start: its variable field size says how far its
+// items go, and a start past the text stays there.
 qint64 IataBcbp::nextLegStart(const QString &text, qint64 start)
 {
     if (start > text.size()) {
         return start;
     }
-    const qint64 sizePosition = start + VariableFieldSizePosition;
-    const int size = sizePosition + 2 <= std::min<qint64>(text.size(), start + RepeatedMandatorySize)
-        ? IataBcbpSectionBase::sizeField(text, sizePosition)
-        : 0;
-    return start + RepeatedMandatorySize + size;
+    return start + RepeatedMandatorySize + variableFieldSize(text, start);
 }
 
 IataBcbp::Layout IataBcbp::layoutOf(const QString &text)
@@ -239,13 +241,12 @@ IataBcbpRepeatedConditionalSection IataBcbp::repeatedConditionalSection(int leg)
 
 QString IataBcbp::airlineUseSection(int leg) const
 {
-    // The leg's mandatory section and its variable field size, read in place.
     const qint64 mandatoryStart = std::clamp<qint64>(legStart(leg), 0, m_text.size());
     if (mandatoryStart == m_text.size()) {
         return {};
     }
     qint64 start = mandatoryStart + RepeatedMandatorySize;
-    qint64 size = start <= m_text.size() ? IataBcbpSectionBase::sizeField(m_text, mandatoryStart + VariableFieldSizePosition) : 0;
+    qint64 size = variableFieldSize(m_text, mandatoryStart);
     if (leg == 0) {
         if (!m_layout.hasUniqueConditionalSection) {
             return m_text.mid(static_cast<int>(start), static_cast<int>(size));

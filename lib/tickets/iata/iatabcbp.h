@@ -47,7 +47,8 @@ private:
     // may be inlined rather than going through the symbol table.
 
     /// Where the sections lie, found from the size fields once per text: every accessor needs
-    /// them, and walking the legs again for each would cost more than reading the fields.
+    /// them, and walking the legs again for each would cost more than reading the fields. The
+    /// default is an invalid pass's: its text is empty, and so is every section of it.
     struct Layout {
         /// legStart() of legs 0 to 4, the most a valid pass has, and of the security section after them.
         qint64 legStarts[5] = {};
@@ -57,6 +58,8 @@ private:
         bool hasUniqueConditionalSection = false;
     };
     TRIVARO_NO_EXPORT static Layout layoutOf(const QString &text);
+    /// The variable field size of the leg whose mandatory section starts at @p legStart.
+    TRIVARO_NO_EXPORT static int variableFieldSize(const QString &text, qint64 legStart);
     /// The start of the leg after the one at @p start.
     TRIVARO_NO_EXPORT static qint64 nextLegStart(const QString &text, qint64 start);
     /// Whether the sections of the text, laid out, hold valid values.

@@ -32,8 +32,8 @@ public:
     /// The layout with its RCT2 reading, dated from U_HEAD.
     static Rct2Ticket rct2TicketFor(const Uic9183TicketLayout &layout, const Uic9183Head &head);
     /// A reading of its own, so that the caller may change its context date, that shares the
-    /// interpreted cells of the parser's reading.
-    static Rct2Ticket rct2TicketLike(const Rct2Ticket &reading, const Uic9183Head &head);
+    /// interpreted cells and the U_HEAD of the parser's reading.
+    static Rct2Ticket rct2TicketLike(const Rct2Ticket &reading);
     const Uic9183TicketLayout &layout(const Uic9183Parser &parser) const;
     /// For the facts: never handed out, so that no caller's context date changes them.
     const Rct2Ticket &rct2(const Uic9183Parser &parser) const;
@@ -62,10 +62,10 @@ Rct2Ticket Uic9183ParserPrivate::rct2TicketFor(const Uic9183TicketLayout &layout
     return rct2;
 }
 
-Rct2Ticket Uic9183ParserPrivate::rct2TicketLike(const Rct2Ticket &reading, const Uic9183Head &head)
+Rct2Ticket Uic9183ParserPrivate::rct2TicketLike(const Rct2Ticket &reading)
 {
     Rct2Ticket rct2(new Rct2TicketPrivate(reading.d->layout, reading.d->cells));
-    rct2.d->contextHead = head;
+    rct2.d->contextHead = reading.d->contextHead;
     return rct2;
 }
 
@@ -692,7 +692,7 @@ Uic9183TicketLayout Uic9183Parser::ticketLayout() const
 // A new reading each time: its context date belongs to the caller.
 Rct2Ticket Uic9183Parser::rct2Ticket() const
 {
-    return Uic9183ParserPrivate::rct2TicketLike(d->rct2(*this), Uic9183Head(findBlock(Uic9183Head::RecordId)));
+    return Uic9183ParserPrivate::rct2TicketLike(d->rct2(*this));
 }
 
 QVariant Uic9183Parser::ticketLayoutVariant() const
