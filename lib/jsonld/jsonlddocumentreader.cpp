@@ -4,6 +4,7 @@
 #include "datatypes/dynamicclass_p.h"
 #include "jsonldfilterengine_p.h"
 #include "jsonldpreprocessor_p.h"
+#include "perclasstables_p.h"
 #include "schemaorg_p.h"
 #include "util/logging_p.h"
 
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QMetaProperty>
-#include <QReadWriteLock>
 #include <QTimeZone>
 #include <QUrl>
 #include <QVarLengthArray>
@@ -25,7 +25,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Trivaro {
@@ -576,76 +575,14 @@ private:
     std::vector<PropertyInfo> m_properties;
 };
 
-// Built on first use and kept: there is one per class the reader meets.
-struct PropertyTables {
-    QReadWriteLock lock;
-    std::unordered_map<const QMetaObject *, std::unique_ptr<const PropertyTable>> tables;
-};
-
-PropertyTables &propertyTables()
-{
-    static PropertyTables tables;
-    return tables;
-}
-
-Q_NEVER_INLINE const PropertyTable &addPropertyTable(PropertyTables &tables, const QMetaObject *metaObject)
-{
-    const QWriteLocker locker(&tables.lock);
-    auto &table = tables.tables[metaObject];
-    if (!table) {
-        table = std::make_unique<const PropertyTable>(metaObject);
-    }
-    return *table;
-}
-
 const PropertyTable &propertyTableOf(const QMetaObject *metaObject)
 {
-    PropertyTables &tables = propertyTables();
-    {
-        const QReadLocker locker(&tables.lock);
-        const auto it = tables.tables.find(metaObject);
-        if (it != tables.tables.end()) {
-            return *it->second;
-        }
-    }
-    return addPropertyTable(tables, metaObject);
+    static Internal::PerClassTables<PropertyTable> tables;
+    return tables.of(metaObject);
 }
 
 void populate(const QMetaObject *metaObject, void *value, const ObjectEntries &obj);
 QVariant valueForTypeName(const ObjectEntries &obj, QStringView typeName);
-
-// A default value of a gadget type, on the stack where it fits: the value classes are one
-// pointer wide, and a variant would put each on the heap.
-class GadgetValue
-{
-public:
-    explicit GadgetValue(const PropertyInfo &info)
-        : m_metaType(*info.metaType)
-    {
-        if (m_metaType.sizeOf() <= int(sizeof(m_buffer))) {
-            m_data = m_metaType.construct(m_buffer);
-        } else {
-            m_variant = QVariant(info.type, nullptr);
-            m_data = m_variant.data();
-        }
-    }
-    ~GadgetValue()
-    {
-        if (!m_variant.isValid()) {
-            m_metaType.destruct(m_data);
-        }
-    }
-    GadgetValue(const GadgetValue &) = delete;
-    GadgetValue &operator=(const GadgetValue &) = delete;
-
-    void *data() const { return m_data; }
-
-private:
-    const QMetaType &m_metaType;
-    alignas(std::max_align_t) char m_buffer[32];
-    QVariant m_variant;
-    void *m_data = nullptr;
-};
 
 // A nested object under a property of a gadget type. An untyped object is read as the property's
 // type; a value of a derived class is stored as a base-class handle over the derived data. Values
@@ -656,7 +593,7 @@ Q_NEVER_INLINE void readGadgetProperty(const PropertyInfo &info, void *gadget, c
     const bool isDeclaredType = typeName.isEmpty() || (!info.typeName.isEmpty() && typeName == info.typeName);
     const Internal::JsonLdTypeEntry *entry = isDeclaredType ? nullptr : Internal::findJsonLdType(typeName);
     if (isDeclaredType || (entry && entry->metaTypeId == info.type)) {
-        const GadgetValue value(info);
+        const Internal::GadgetValue value(*info.metaType, info.type);
         populate(info.typeClass, value.data(), obj);
         info.write(gadget, value.data());
         return;
