@@ -3,6 +3,7 @@
 
 #include "datatypes/dynamicclass_p.h"
 #include "jsonld.h"
+#include "jsonldtextwriter_p.h"
 #include "schemaorg_p.h"
 #include "util/logging_p.h"
 
@@ -66,7 +67,7 @@ static QJsonValue gadgetToJson(const QMetaObject *staticMetaObject, const void *
         if (JsonLd::valueIsNull(value)) {
             continue;
         }
-        const QJsonValue json = JsonLdDocument::toJsonValue(value);
+        const QJsonValue json = Internal::toJsonValueByInserts(value);
         if (!json.isNull() && !json.isUndefined()) {
             obj.insert(name, json);
         }
@@ -90,7 +91,7 @@ static QJsonValue dateTimeToJson(const QDateTime &dateTime)
     return dateTime.toString(Qt::ISODate);
 }
 
-QJsonValue JsonLdDocument::toJsonValue(const QVariant &value)
+QJsonValue Internal::toJsonValueByInserts(const QVariant &value)
 {
     if (const QMetaObject *metaObject = Internal::gadgetMetaObject(value.userType())) {
         return gadgetToJson(metaObject, value.constData());
@@ -125,13 +126,21 @@ QJsonValue JsonLdDocument::toJsonValue(const QVariant &value)
         }
         QJsonArray array;
         for (const QVariant &element : list) {
-            array.push_back(toJsonValue(element));
+            array.push_back(toJsonValueByInserts(element));
         }
         return array;
     }
 
     qCDebug(generalLogCategory) << "unhandled value:" << value;
     return QJsonValue();
+}
+
+QJsonValue JsonLdDocument::toJsonValue(const QVariant &value)
+{
+    if (auto json = JsonLdTextWriter::toJsonValue(value)) {
+        return *std::move(json);
+    }
+    return Internal::toJsonValueByInserts(value);
 }
 
 QJsonObject JsonLdDocument::toJson(const QVariant &value)
@@ -147,9 +156,12 @@ QJsonObject JsonLdDocument::toJson(const QVariant &value)
 
 QJsonArray JsonLdDocument::toJson(const QVector<QVariant> &values)
 {
+    if (auto array = JsonLdTextWriter::toJson(values)) {
+        return *std::move(array);
+    }
     QJsonArray array;
     for (const QVariant &value : values) {
-        const QJsonValue json = toJsonValue(value);
+        const QJsonValue json = Internal::toJsonValueByInserts(value);
         if (!json.isObject()) {
             continue;
         }

@@ -6,12 +6,23 @@ namespace Trivaro {
 
 namespace {
 
-void appendUnicodeEscape(std::string &json, char16_t unit)
+// Writes the six characters of a \u escape of @p unit at @p out; returns the end.
+char *writeUnicodeEscape(char *out, char16_t unit)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    const char escape[] = { '\\', 'u', hexDigits[(unit >> 12) & 0xf], hexDigits[(unit >> 8) & 0xf],
-        hexDigits[(unit >> 4) & 0xf], hexDigits[unit & 0xf] };
-    json.append(escape, sizeof(escape));
+    *out++ = '\\';
+    *out++ = 'u';
+    *out++ = hexDigits[(unit >> 12) & 0xf];
+    *out++ = hexDigits[(unit >> 8) & 0xf];
+    *out++ = hexDigits[(unit >> 4) & 0xf];
+    *out++ = hexDigits[unit & 0xf];
+    return out;
+}
+
+void appendUnicodeEscape(std::string &json, char16_t unit)
+{
+    char escape[6];
+    json.append(escape, writeUnicodeEscape(escape, unit));
 }
 
 bool needsEscape(char16_t c)
@@ -34,18 +45,24 @@ void appendEscaped(std::string &json, char c)
 
 void JsonText::appendString(std::string &json, QStringView text)
 {
-    json += '"';
+    // Written in place into room for the longest form, a \u escape of every unit.
+    const std::size_t start = json.size();
+    json.resize(start + 2 + std::size_t(text.size()) * 6);
+    char *out = &json[start];
+    *out++ = '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80) {
-            appendUnicodeEscape(json, u);
-        } else if (needsEscape(u)) {
-            appendEscaped(json, char(u));
+        if (u >= 0x80 || u < 0x20) {
+            out = writeUnicodeEscape(out, u);
+        } else if (u == '"' || u == '\\') {
+            *out++ = '\\';
+            *out++ = char(u);
         } else {
-            json += char(u);
+            *out++ = char(u);
         }
     }
-    json += '"';
+    *out++ = '"';
+    json.resize(std::size_t(out - json.data()));
 }
 
 void JsonText::appendUtf8String(std::string &json, std::string_view utf8)
