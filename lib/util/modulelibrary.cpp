@@ -6,20 +6,46 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include <dlfcn.h>
 
 namespace Trivaro::Internal {
 
 namespace {
+// The path this library was loaded from, absolute. The loader may have found it through a
+// relative path (a relative entry of LD_LIBRARY_PATH), which is resolved once, at load, against
+// the directory the loader resolved it against: later the process may have changed directory,
+// and the modules of another directory would be loaded. Empty when it is unknown.
+const std::string &libraryPath()
+{
+    static const std::string path = [] {
+        Dl_info info {};
+        if (!dladdr(reinterpret_cast<void *>(&moduleFunction), &info) || !info.dli_fname || !*info.dli_fname) {
+            return std::string();
+        }
+        if (info.dli_fname[0] == '/') {
+            return std::string(info.dli_fname);
+        }
+        std::unique_ptr<char, decltype(&std::free)> resolved(realpath(info.dli_fname, nullptr), &std::free);
+        return resolved ? std::string(resolved.get()) : std::string();
+    }();
+    return path;
+}
+// Taken as the library loads.
+[[maybe_unused]] const bool libraryPathKnownAtLoad = !libraryPath().empty();
+
 // The directory of this library itself: the modules are built and installed relative to it,
 // so the build tree and every installation prefix find their own. Null when it is unknown.
 QByteArray moduleDirectory()
 {
-    Dl_info info {};
-    if (!dladdr(reinterpret_cast<void *>(&moduleFunction), &info) || !info.dli_fname) {
+    const std::string &path = libraryPath();
+    if (path.empty()) {
         return {};
     }
-    const QString directory = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+    const QString directory = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).canonicalPath();
     return directory.isEmpty() ? QByteArray() : QFile::encodeName(directory) + "/trivaro";
 }
 }
