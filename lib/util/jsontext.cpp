@@ -2,27 +2,18 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace Trivaro {
 
 namespace {
 
-// Writes the six characters of a \u escape of @p unit at @p out; returns the end.
-char *writeUnicodeEscape(char *out, char16_t unit)
-{
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    *out++ = '\\';
-    *out++ = 'u';
-    *out++ = hexDigits[(unit >> 12) & 0xf];
-    *out++ = hexDigits[(unit >> 8) & 0xf];
-    *out++ = hexDigits[(unit >> 4) & 0xf];
-    *out++ = hexDigits[unit & 0xf];
-    return out;
-}
-
 void appendUnicodeEscape(std::string &json, char16_t unit)
 {
-    char escape[6];
-    json.append(escape, writeUnicodeEscape(escape, unit));
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    const char escape[] = { '\\', 'u', hexDigits[(unit >> 12) & 0xf], hexDigits[(unit >> 8) & 0xf],
+        hexDigits[(unit >> 4) & 0xf], hexDigits[unit & 0xf] };
+    json.append(escape, sizeof(escape));
 }
 
 bool needsEscape(char16_t c)
@@ -45,24 +36,31 @@ void appendEscaped(std::string &json, char c)
 
 void JsonText::appendString(std::string &json, QStringView text)
 {
-    // Written in place into room for the longest form, a \u escape of every unit.
-    const std::size_t start = json.size();
-    json.resize(start + 2 + std::size_t(text.size()) * 6);
-    char *out = &json[start];
-    *out++ = '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || u < 0x20) {
-            out = writeUnicodeEscape(out, u);
-        } else if (u == '"' || u == '\\') {
-            *out++ = '\\';
-            *out++ = char(u);
+    json += '"';
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        // Runs of plain ASCII are narrowed whole.
+        const char16_t *const run = p;
+        while (p != end && *p < 0x80 && !needsEscape(*p)) {
+            ++p;
+        }
+        if (p != run) {
+            const std::size_t at = json.size();
+            json.resize(at + std::size_t(p - run));
+            std::transform(run, p, &json[at], [](char16_t c) { return char(c); });
+        }
+        if (p == end) {
+            break;
+        }
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            appendEscaped(json, char(u));
         } else {
-            *out++ = char(u);
+            appendUnicodeEscape(json, u);
         }
     }
-    *out++ = '"';
-    json.resize(std::size_t(out - json.data()));
+    json += '"';
 }
 
 void JsonText::appendUtf8String(std::string &json, std::string_view utf8)
