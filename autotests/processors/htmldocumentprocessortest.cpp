@@ -430,6 +430,32 @@ private Q_SLOTS:
                            "{\"@context\":\"http://schema.org\",\"@type\":\"Place\",\"name\":\"„Zur Post“\"}]"));
     }
 
+    // Every name of an itemprop repeats its value: a page cannot multiply its text beyond the
+    // first 64 names, for texts and nested items alike. One warning tells.
+    void testPropertyNamesBounded()
+    {
+        QString names;
+        for (int i = 0; i < 70; ++i) {
+            names += QStringLiteral(" n%1").arg(i);
+        }
+        Test::MessageCapture messages;
+        const auto result = ownResults(QStringLiteral("<div itemscope itemtype='http://schema.org/Event'><span itemprop='%1'>text</span>"
+                                                      "<div itemprop='%1' itemscope itemtype='http://schema.org/Place'>"
+                                                      "<meta itemprop='name' content='Hall'/></div></div>")
+                                           .arg(names));
+        QCOMPARE(result.size(), 1);
+        const QJsonObject event = result.first().toObject();
+        for (int i = 0; i < 70; ++i) {
+            const QString name = QStringLiteral("n%1").arg(i);
+            QCOMPARE(event.contains(name), i < 64);
+            if (i < 64) {
+                QCOMPARE(event.value(name).toObject().value(QLatin1String("name")), QJsonValue(QStringLiteral("Hall")));
+            }
+        }
+        QCOMPARE(messages.texts(),
+            QStringList { QStringLiteral("org.norvel.trivaro: Microdata: names beyond the first 64 of an itemprop left out") });
+    }
+
     void testBrokenJsonLd()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("org.norvel.trivaro.debug=true"));

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -218,21 +219,30 @@ void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &it
     JsonText::appendString(json, typeName(itemType.toString()));
 }
 
-// Calls @p visit with each name of a space-separated itemprop text; a text without a space is
-// one name as it is.
-template <typename Visitor> void forEachPropertyName(std::string_view itemProp, Visitor visit)
+// Names of one itemprop text beyond these are left out: every name repeats the value, and a
+// crafted page would otherwise multiply its text by the thousands.
+constexpr int MaxPropertyNames = 64;
+
+// Calls @p visit with each name of a space-separated itemprop text, up to MaxPropertyNames; a
+// text without a space is one name as it is. False when names were left out.
+template <typename Visitor> bool forEachPropertyName(std::string_view itemProp, Visitor visit)
 {
     if (itemProp.find(' ') == std::string_view::npos) {
         visit(itemProp);
-        return;
+        return true;
     }
+    int count = 0;
     while (!itemProp.empty()) {
         const size_t space = std::min(itemProp.find(' '), itemProp.size());
         if (space > 0) {
+            if (count++ == MaxPropertyNames) {
+                return false;
+            }
             visit(itemProp.substr(0, space));
         }
         itemProp.remove_prefix(std::min(space + 1, itemProp.size()));
     }
+    return true;
 }
 
 // Writes the value of the property on @p element as a JSON string.
@@ -405,17 +415,28 @@ private:
     void closeItem(const Item &item);
     void finishNestedItem(Item &item);
     QJsonObject parseItem(const Item &item) const;
+    void warnNamesLeftOut();
 
     QJsonArray &m_result;
     std::string m_json;
     std::vector<Item> m_items;
     Item m_read;
+    bool m_namesLeftOut = false;
 };
 
 void MicrodataItemText::openItem(const HtmlElement &element, int depth)
 {
     m_items.push_back({ element, m_json.size(), depth, {}, {}, { element.firstChild() } });
     m_json += '{';
+}
+
+// Once for each item read: a crafted page may hold many such names.
+void MicrodataItemText::warnNamesLeftOut()
+{
+    if (!m_namesLeftOut) {
+        m_namesLeftOut = true;
+        qCWarning(generalLogCategory) << "Microdata: names beyond the first" << MaxPropertyNames << "of an itemprop left out";
+    }
 }
 
 void MicrodataItemText::beginMember(Item &item, std::string_view name)
@@ -459,7 +480,7 @@ bool MicrodataItemText::read(const HtmlElement &element)
             bool first = true;
             size_t valueStart = 0;
             std::string value;
-            forEachPropertyName(itemProp.text(), [&](std::string_view name) {
+            const bool allNames = forEachPropertyName(itemProp.text(), [&](std::string_view name) {
                 if (first) {
                     first = false;
                     beginMember(item, name);
@@ -473,6 +494,9 @@ bool MicrodataItemText::read(const HtmlElement &element)
                 beginMember(item, name);
                 m_json += value;
             });
+            if (!allNames) {
+                warnNamesLeftOut();
+            }
         } else if (isJsonLdScript(next)) {
             parseLdJsonTolerant(HtmlElementUtil::contentUtf8(next), m_result);
         } else {
@@ -509,11 +533,14 @@ void MicrodataItemText::finishNestedItem(Item &item)
         m_result.push_back(object);
         return;
     }
-    forEachPropertyName(itemProp.text(), [&](std::string_view name) {
+    const bool allNames = forEachPropertyName(itemProp.text(), [&](std::string_view name) {
         beginMember(parent, name);
         m_json += "null";
         parent.separateItems.emplace_back(QString::fromUtf8(name.data(), int(name.size())), object);
     });
+    if (!allNames) {
+        warnNamesLeftOut();
+    }
 }
 
 QJsonObject MicrodataItemText::parseItem(const Item &item) const
@@ -527,12 +554,12 @@ QJsonObject MicrodataItemText::parseItem(const Item &item) const
         qCWarning(generalLogCategory) << "Microdata item not read:" << error.errorString() << "at offset" << error.offset;
     }
     // The last value of each name counts; a separate item only where it is that last value.
-    std::vector<QStringView> done;
+    QSet<QStringView> done;
     for (auto it = item.separateItems.rbegin(); it != item.separateItems.rend(); ++it) {
-        if (std::find(done.begin(), done.end(), QStringView(it->first)) != done.end()) {
+        if (done.contains(it->first)) {
             continue;
         }
-        done.push_back(it->first);
+        done.insert(it->first);
         if (object.value(it->first).isNull()) {
             object.insert(it->first, it->second);
         }
