@@ -416,53 +416,8 @@ static std::optional<QString> stringFromJson(const QJsonValue &value)
 
 namespace {
 
-// How a property's value is read, decided once from the property's type.
-enum class ValueKind : quint8 {
-    Enumeration,
-    Int,
-    Double,
-    Float,
-    List,
-    String,
-    Date,
-    Time,
-    DateTime,
-    Url,
-    Variant,
-    Gadget,
-    Other,
-};
-
-ValueKind valueKindOf(const QMetaProperty &property, int type)
-{
-    if (property.isEnumType()) {
-        return ValueKind::Enumeration;
-    }
-    switch (type) {
-    case QMetaType::Int:
-        return ValueKind::Int;
-    case QMetaType::Double:
-        return ValueKind::Double;
-    case QMetaType::Float:
-        return ValueKind::Float;
-    case QMetaType::QVariantList:
-        return ValueKind::List;
-    case QMetaType::QString:
-        return ValueKind::String;
-    case QMetaType::QDate:
-        return ValueKind::Date;
-    case QMetaType::QTime:
-        return ValueKind::Time;
-    case QMetaType::QDateTime:
-        return ValueKind::DateTime;
-    case QMetaType::QUrl:
-        return ValueKind::Url;
-    case QMetaType::QVariant:
-        return ValueKind::Variant;
-    default:
-        return Internal::gadgetMetaObject(type) ? ValueKind::Gadget : ValueKind::Other;
-    }
-}
+using Internal::ValueKind;
+using Internal::valueKindOf;
 
 // One property of a class with what reading it needs, looked up once: asking the meta-object
 // for a property's type resolves it by name on every call.

@@ -30,50 +30,8 @@ namespace {
 
 using StaticMetacall = decltype(QMetaObject::d)::StaticMetacallFunction;
 
-// How a stored property's value is read and written, decided once from its type.
-enum class ValueKind : quint8 {
-    Enumeration,
-    String,
-    Int,
-    Float,
-    Date,
-    Time,
-    DateTime,
-    Url,
-    Variant,
-    List,
-    Gadget,
-    Other,
-};
-
-ValueKind valueKindOf(const QMetaProperty &property, int type)
-{
-    if (property.isEnumType()) {
-        return ValueKind::Enumeration;
-    }
-    switch (type) {
-    case QMetaType::QString:
-        return ValueKind::String;
-    case QMetaType::Int:
-        return ValueKind::Int;
-    case QMetaType::Float:
-        return ValueKind::Float;
-    case QMetaType::QDate:
-        return ValueKind::Date;
-    case QMetaType::QTime:
-        return ValueKind::Time;
-    case QMetaType::QDateTime:
-        return ValueKind::DateTime;
-    case QMetaType::QUrl:
-        return ValueKind::Url;
-    case QMetaType::QVariant:
-        return ValueKind::Variant;
-    case QMetaType::QVariantList:
-        return ValueKind::List;
-    default:
-        return Internal::gadgetMetaObject(type) ? ValueKind::Gadget : ValueKind::Other;
-    }
-}
+using Internal::ValueKind;
+using Internal::valueKindOf;
 
 // A stored property with what writing it needs.
 struct StoredProperty
@@ -324,6 +282,11 @@ Outcome TextWriter::writeProperty(const ClassLayout &layout, const StoredPropert
         property.read(gadget, &number);
         writeInteger(number);
         return Outcome::Written;
+    }
+    case ValueKind::Double: {
+        double number = 0;
+        property.read(gadget, &number);
+        return writeNumber(number);
     }
     case ValueKind::Float: {
         float number = 0;

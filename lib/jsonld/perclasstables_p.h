@@ -1,5 +1,8 @@
 #pragma once
 
+#include "jsonlddocument_p.h"
+
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QReadWriteLock>
 #include <QVariant>
@@ -11,6 +14,54 @@
 struct QMetaObject;
 
 namespace Trivaro::Internal {
+
+/// How a property's value is read and written, decided once from the property's type.
+enum class ValueKind : quint8 {
+    Enumeration,
+    Int,
+    Double,
+    Float,
+    List,
+    String,
+    Date,
+    Time,
+    DateTime,
+    Url,
+    Variant,
+    Gadget,
+    Other,
+};
+
+inline ValueKind valueKindOf(const QMetaProperty &property, int type)
+{
+    if (property.isEnumType()) {
+        return ValueKind::Enumeration;
+    }
+    switch (type) {
+    case QMetaType::Int:
+        return ValueKind::Int;
+    case QMetaType::Double:
+        return ValueKind::Double;
+    case QMetaType::Float:
+        return ValueKind::Float;
+    case QMetaType::QVariantList:
+        return ValueKind::List;
+    case QMetaType::QString:
+        return ValueKind::String;
+    case QMetaType::QDate:
+        return ValueKind::Date;
+    case QMetaType::QTime:
+        return ValueKind::Time;
+    case QMetaType::QDateTime:
+        return ValueKind::DateTime;
+    case QMetaType::QUrl:
+        return ValueKind::Url;
+    case QMetaType::QVariant:
+        return ValueKind::Variant;
+    default:
+        return gadgetMetaObject(type) ? ValueKind::Gadget : ValueKind::Other;
+    }
+}
 
 /// What the reader and the writer work out once per class and keep: there is one table per
 /// class they meet, built on first use under a write lock and found under a read lock after that.
