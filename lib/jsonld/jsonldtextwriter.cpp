@@ -158,12 +158,12 @@ public:
     std::string json;
 
     Outcome writeValue(const QVariant &value);
-    Outcome writeGadget(const QMetaObject *staticMetaObject, const void *gadget);
-    Outcome writeDateTime(const QDateTime &dateTime);
     // Appends "@context" to the object just written.
     void addContext();
 
 private:
+    Outcome writeGadget(const QMetaObject *staticMetaObject, const void *gadget);
+    Outcome writeDateTime(const QDateTime &dateTime);
     Outcome writeProperty(const ClassLayout &layout, const StoredProperty &property, const void *gadget);
     Outcome writePropertyValue(const QVariant &value);
     Outcome writeList(const QVariantList &list);
@@ -528,8 +528,7 @@ std::optional<QJsonArray> JsonLdTextWriter::toJson(const QVector<QVariant> &valu
         if (start > 1) {
             writer.json += ',';
         }
-        const Outcome outcome
-            = value.userType() == QMetaType::QDateTime ? writer.writeDateTime(value.toDateTime()) : writer.writeValue(value);
+        const Outcome outcome = writer.writeValue(value);
         if (outcome == Outcome::Inexact) {
             return std::nullopt;
         }
