@@ -105,7 +105,8 @@ private Q_SLOTS:
         Ticket ticket;
         ticket.setSubjectOf({ QVariant::fromValue(Person()), QStringLiteral("text"), QDate(2024, 3, 1), QDate(), 5, 2.5, true,
             QUrl(QStringLiteral("https://example.org/a b")), QVariantList {}, QVariantList { 1, QVariantList { 2 } },
-            QStringList { QStringLiteral("a"), QStringLiteral("b") } });
+            QStringList { QStringLiteral("a"), QStringLiteral("b") }, QDate(1, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1),
+            QDate(-5, 3, 1), QTime(9, 5, 7, 999), QTime(0, 0), QTime(), QTime(25, 0) });
         QTest::newRow("list of everything") << QVariant(ticket);
         QTest::newRow("bare list") << QVariant(QVariantList { personNamed(QStringLiteral("a")), Flight(), 3 });
         QTest::newRow("empty list") << QVariant(QVariantList {});

@@ -168,6 +168,8 @@ private:
     Outcome writePropertyValue(const QVariant &value);
     Outcome writeList(const QVariantList &list);
     Outcome writeNumber(double number);
+    void writeIsoDate(const QDate &date);
+    void writeIsoTime(const QTime &time);
     void writeIsoDateTime(const QDateTime &dateTime);
     void writeString(QStringView text) { JsonText::appendString(json, text); }
     template <typename Integer> void writeInteger(Integer number)
@@ -199,10 +201,10 @@ Outcome TextWriter::writeValue(const QVariant &value)
         writeString(*static_cast<const QString *>(value.constData()));
         return Outcome::Written;
     case QMetaType::QDate:
-        writeString(value.toDate().toString(Qt::ISODate));
+        writeIsoDate(value.toDate());
         return Outcome::Written;
     case QMetaType::QTime:
-        writeString(value.toTime().toString(Qt::ISODate));
+        writeIsoTime(value.toTime());
         return Outcome::Written;
     case QMetaType::QDateTime:
         return writeDateTime(value.toDateTime());
@@ -299,7 +301,7 @@ Outcome TextWriter::writeProperty(const ClassLayout &layout, const StoredPropert
         if (!date.isValid()) {
             return Outcome::Nothing;
         }
-        writeString(date.toString(Qt::ISODate));
+        writeIsoDate(date);
         return Outcome::Written;
     }
     case ValueKind::Time: {
@@ -308,7 +310,7 @@ Outcome TextWriter::writeProperty(const ClassLayout &layout, const StoredPropert
         if (time.isNull()) {
             return Outcome::Nothing;
         }
-        writeString(time.toString(Qt::ISODate));
+        writeIsoTime(time);
         return Outcome::Written;
     }
     case ValueKind::DateTime: {
@@ -402,8 +404,47 @@ Outcome TextWriter::writeDateTime(const QDateTime &dateTime)
     return Outcome::Written;
 }
 
-// As a string of QDateTime::toString(Qt::ISODate), which formats each part through a printf of
-// its own.
+// Writes @p number as @p digits decimal digits at @p out, with leading zeros.
+void putDigits(char *out, int digits, int number)
+{
+    for (int i = digits - 1; i >= 0; --i, number /= 10) {
+        out[i] = char('0' + number % 10);
+    }
+}
+
+// Dates, times and date-times as strings of their toString(Qt::ISODate), which formats each part
+// through a printf of its own; Qt's call for what they write otherwise (years beyond 1-9999,
+// offsets of 100 hours and more, invalid values).
+void TextWriter::writeIsoDate(const QDate &date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999) {
+        writeString(date.toString(Qt::ISODate));
+        return;
+    }
+    char text[] = "\"0000-00-00\"";
+    putDigits(text + 1, 4, year);
+    putDigits(text + 6, 2, month);
+    putDigits(text + 9, 2, day);
+    json.append(text, sizeof(text) - 1);
+}
+
+void TextWriter::writeIsoTime(const QTime &time)
+{
+    if (!time.isValid()) {
+        writeString(time.toString(Qt::ISODate));
+        return;
+    }
+    char text[] = "\"00:00:00\"";
+    putDigits(text + 1, 2, time.hour());
+    putDigits(text + 4, 2, time.minute());
+    putDigits(text + 7, 2, time.second());
+    json.append(text, sizeof(text) - 1);
+}
+
 void TextWriter::writeIsoDateTime(const QDateTime &dateTime)
 {
     const QDate date = dateTime.date();
@@ -411,30 +452,29 @@ void TextWriter::writeIsoDateTime(const QDateTime &dateTime)
     const bool hasOffset = spec == Qt::OffsetFromUTC || spec == Qt::TimeZone;
     // Whole minutes, as Qt writes them.
     const int offsetMinutes = hasOffset ? std::abs(dateTime.offsetFromUtc()) / 60 : 0;
-    if (!dateTime.isValid() || date.year() < 1 || date.year() > 9999 || offsetMinutes >= 100 * 60) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!dateTime.isValid() || year < 1 || year > 9999 || offsetMinutes >= 100 * 60) {
         writeString(dateTime.toString(Qt::ISODate));
         return;
     }
     const QTime time = dateTime.time();
     char text[] = "\"0000-00-00T00:00:00+00:00\"";
-    const auto put = [&text](int position, int digits, int number) {
-        for (int i = position + digits - 1; i >= position; --i, number /= 10) {
-            text[i] = char('0' + number % 10);
-        }
-    };
-    put(1, 4, date.year());
-    put(6, 2, date.month());
-    put(9, 2, date.day());
-    put(12, 2, time.hour());
-    put(15, 2, time.minute());
-    put(18, 2, time.second());
+    putDigits(text + 1, 4, year);
+    putDigits(text + 6, 2, month);
+    putDigits(text + 9, 2, day);
+    putDigits(text + 12, 2, time.hour());
+    putDigits(text + 15, 2, time.minute());
+    putDigits(text + 18, 2, time.second());
     int length = 20;
     if (spec == Qt::UTC) {
         text[length++] = 'Z';
     } else if (hasOffset) {
         text[20] = dateTime.offsetFromUtc() < 0 ? '-' : '+';
-        put(21, 2, offsetMinutes / 60);
-        put(24, 2, offsetMinutes % 60);
+        putDigits(text + 21, 2, offsetMinutes / 60);
+        putDigits(text + 24, 2, offsetMinutes % 60);
         length = 26;
     }
     text[length++] = '"';
