@@ -48,6 +48,19 @@ struct StoredProperty
     StaticMetacall metacall = nullptr;
     int localIndex = -1;
 
+    // Reads through the static meta-call of the class that declares the property, where a gadget
+    // class has one; false otherwise.
+    bool bindMetacall(bool isGadgetClass)
+    {
+        const QMetaObject *enclosing = property.enclosingMetaObject();
+        if (!isGadgetClass || !enclosing || !enclosing->d.static_metacall) {
+            return false;
+        }
+        metacall = enclosing->d.static_metacall;
+        localIndex = property.propertyIndex() - enclosing->propertyOffset();
+        return true;
+    }
+
     // Assigns the property's value to the value of its own type at @p value.
     void read(const void *gadget, void *value) const
     {
@@ -87,11 +100,7 @@ public:
             // An enumeration is read through the meta-call where it is as wide as an int.
             const bool readsDirectly
                 = stored.kind != ValueKind::Enumeration || QMetaType::sizeOf(stored.type) == int(sizeof(int));
-            const QMetaObject *enclosing = property.enclosingMetaObject();
-            if (isGadgetClass && readsDirectly && enclosing && enclosing->d.static_metacall) {
-                stored.metacall = enclosing->d.static_metacall;
-                stored.localIndex = property.propertyIndex() - enclosing->propertyOffset();
-            } else if (stored.kind != ValueKind::Enumeration) {
+            if (!(readsDirectly && stored.bindMetacall(isGadgetClass)) && stored.kind != ValueKind::Enumeration) {
                 stored.kind = ValueKind::Other;
             }
             m_properties.push_back(std::move(stored));
@@ -100,10 +109,8 @@ public:
         if (classNameIndex >= 0) {
             m_className.property = metaObject->property(classNameIndex);
             m_className.type = m_className.property.userType();
-            const QMetaObject *enclosing = m_className.property.enclosingMetaObject();
-            if (isGadgetClass && m_className.type == QMetaType::QString && enclosing && enclosing->d.static_metacall) {
-                m_className.metacall = enclosing->d.static_metacall;
-                m_className.localIndex = m_className.property.propertyIndex() - enclosing->propertyOffset();
+            if (m_className.type == QMetaType::QString) {
+                m_className.bindMetacall(isGadgetClass);
             }
         }
         const QByteArray qualifiedName(metaObject->className());
