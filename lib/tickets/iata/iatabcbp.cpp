@@ -212,9 +212,10 @@ qint64 IataBcbp::legStart(int leg) const
     if (leg <= MaximumLegs) {
         return m_layout.legStarts[leg];
     }
-    // Only scripts ask for legs a valid pass cannot hold.
+    // Only scripts ask for legs a valid pass cannot hold. Once past the text every later leg
+    // starts there too, so the walk ends, whatever leg a script asks for.
     qint64 start = m_layout.legStarts[MaximumLegs];
-    for (int i = MaximumLegs; i < leg; ++i) {
+    for (int i = MaximumLegs; i < leg && start <= m_text.size(); ++i) {
         start = nextLegStart(m_text, start);
     }
     return start;

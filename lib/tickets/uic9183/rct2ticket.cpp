@@ -161,13 +161,8 @@ Rct2LayoutCells::Rct2LayoutCells(const Uic9183TicketLayout &layout)
 }
 
 Rct2TicketPrivate::Rct2TicketPrivate(const Uic9183TicketLayout &layout)
-    : Rct2TicketPrivate(layout, std::make_shared<Rct2LayoutCells>(layout))
-{
-}
-
-Rct2TicketPrivate::Rct2TicketPrivate(const Uic9183TicketLayout &layout, std::shared_ptr<const Rct2LayoutCells> cells)
     : layout(layout)
-    , cells(std::move(cells))
+    , cells(std::make_shared<Rct2LayoutCells>(layout))
 {
 }
 
@@ -178,11 +173,6 @@ Rct2Ticket::Rct2Ticket()
 
 Rct2Ticket::Rct2Ticket(const Uic9183TicketLayout &layout)
     : d(new Rct2TicketPrivate(layout))
-{
-}
-
-Rct2Ticket::Rct2Ticket(Rct2TicketPrivate *reading)
-    : d(reading)
 {
 }
 

@@ -84,7 +84,6 @@ public:
 private:
     // The parser dates its layouts from U_HEAD without reading it up front.
     friend class Uic9183ParserPrivate;
-    TRIVARO_NO_EXPORT explicit Rct2Ticket(Rct2TicketPrivate *reading);
     QExplicitlySharedDataPointer<Rct2TicketPrivate> d;
 };
 

@@ -52,9 +52,8 @@ private:
 class Rct2TicketPrivate : public QSharedData
 {
 public:
+    /// A copy is another reading of the same layout, with a context of its own.
     explicit Rct2TicketPrivate(const Uic9183TicketLayout &layout = {});
-    /// Another reading of the same layout, with a context of its own.
-    Rct2TicketPrivate(const Uic9183TicketLayout &layout, std::shared_ptr<const Rct2LayoutCells> cells);
 
     bool isValid() const;
     Rct2Ticket::Type type() const;

@@ -64,8 +64,9 @@ Rct2Ticket Uic9183ParserPrivate::rct2TicketFor(const Uic9183TicketLayout &layout
 
 Rct2Ticket Uic9183ParserPrivate::rct2TicketLike(const Rct2Ticket &reading)
 {
-    Rct2Ticket rct2(new Rct2TicketPrivate(reading.d->layout, reading.d->cells));
-    rct2.d->contextHead = reading.d->contextHead;
+    // The copy of the private data shares the cells.
+    Rct2Ticket rct2 = reading;
+    rct2.d.detach();
     return rct2;
 }
 
