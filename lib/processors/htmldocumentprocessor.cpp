@@ -575,9 +575,11 @@ void collectMicrodataItem(const HtmlElement &element, QJsonArray &result)
         result.push_back(item.toObject());
         return;
     }
-    auto last = result.last().toObject();
+    // Taken out of the array while it changes: shared with the array, the object would be copied
+    // whole for every item that a page places after it.
+    QJsonObject last = result.takeAt(result.size() - 1).toObject();
     last.insert(itemProp, item.toObject());
-    result[result.size() - 1] = last;
+    result.push_back(last);
 }
 
 // JSON-LD blocks and top-level microdata items below @p root, in document order.
