@@ -76,6 +76,19 @@ QByteArray microdataDocument(int kilobytes)
     return htmlPage({}, body);
 }
 
+// An item followed by @p count top-level items that belong to it, each under a property name
+// of its own: the first one grows by a property per item.
+QByteArray attachedItemsDocument(int count)
+{
+    QByteArray body = "<div itemscope itemtype=\"http://schema.org/Event\"><meta itemprop=\"name\" content=\"Gala\"/></div>";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        body += "<div itemprop=\"room" + n + "\" itemscope itemtype=\"http://schema.org/Place\"><meta itemprop=\"name\" content=\"Room "
+            + n + "\"/></div>\n";
+    }
+    return htmlPage({}, body);
+}
+
 QJsonArray structuredData(const ExtractorDocumentNodeFactory &factory, const QByteArray &html)
 {
     auto node = factory.createNode(html, {}, u"text/html");
@@ -159,6 +172,17 @@ void parseBySizeBare(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * html.size());
 }
 BENCHMARK(parseBySizeBare)->RangeMultiplier(4)->Range(2, 512)->Unit(benchmark::kMicrosecond);
+
+void processAttachedItems(benchmark::State &state)
+{
+    const auto html = attachedItemsDocument(int(state.range(0)));
+    const ExtractorDocumentNodeFactory factory;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(structuredData(factory, html));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(processAttachedItems)->RangeMultiplier(4)->Range(256, 4096)->Unit(benchmark::kMicrosecond);
 
 // Writes the mail parts as numbered files into @p directory, for the peer comparison.
 int writeInputs(const char *directory)

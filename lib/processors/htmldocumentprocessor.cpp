@@ -22,9 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
-#include <type_traits>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -146,50 +145,23 @@ bool isJsonLdScript(const HtmlElement &element)
         && element.attribute(QStringLiteral("type")) == QLatin1String("application/ld+json");
 }
 
-QString schemaOrgItemType(const HtmlElement &element)
-{
-    const auto itemType = HtmlElementUtil::attributeValue(element, "itemtype");
-    if (itemType.isEmpty()) {
-        return {};
-    }
-    QString type = itemType.toString();
-    return SchemaOrg::prefixLength(type) > 0 ? type : QString();
-}
-
 // Where the type name starts when it is the URL's file name as it is: the usual plain name
 // after the last slash of a plain URL; -1 for anything that the URL parser would decode, cut
-// or correct. For the UTF-16 and the UTF-8 form of the type.
-template <typename Char> std::ptrdiff_t plainTypeNameStart(const Char *begin, const Char *end)
+// or correct.
+std::ptrdiff_t plainTypeNameStart(std::string_view itemType)
 {
-    const auto unit = [](Char c) -> char32_t {
-        if constexpr (std::is_same_v<Char, QChar>) {
-            return c.unicode();
-        } else {
-            return static_cast<unsigned char>(c);
-        }
+    const auto isPlain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     };
-    const auto isPlain = [&unit](Char c) {
-        const char32_t u = unit(c);
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-    };
-    const auto afterSlash = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), [&unit](Char c) { return unit(c) == '/'; });
-    if (afterSlash == std::make_reverse_iterator(begin)) {
+    const size_t slash = itemType.rfind('/');
+    if (slash == std::string_view::npos) {
         return -1;
     }
-    const Char *nameStart = afterSlash.base();
-    const bool plain = std::all_of(nameStart, end, isPlain) && std::all_of(begin, nameStart - 1, [&unit, &isPlain](Char c) {
-        return isPlain(c) || unit(c) == ':' || unit(c) == '/' || unit(c) == '.';
-    });
-    return plain ? nameStart - begin : -1;
-}
-
-QString typeName(const QString &itemType)
-{
-    const auto nameStart = plainTypeNameStart(itemType.constData(), itemType.constData() + itemType.size());
-    if (nameStart >= 0) {
-        return itemType.mid(int(nameStart));
-    }
-    return QUrl(itemType).fileName(QUrl::FullyDecoded);
+    const bool plain = std::all_of(itemType.begin() + slash + 1, itemType.end(), isPlain)
+        && std::all_of(itemType.begin(), itemType.begin() + slash, [&isPlain](char c) {
+               return isPlain(c) || c == ':' || c == '/' || c == '.';
+           });
+    return plain ? std::ptrdiff_t(slash + 1) : -1;
 }
 
 // Whether @p itemType names a schema.org type. Text starting in ASCII is checked as it is; the
@@ -207,16 +179,17 @@ bool isSchemaOrgItemType(const HtmlElementUtil::AttributeValue &itemType)
     return startsWith(SchemaOrg::Prefix) || startsWith(SchemaOrg::SecurePrefix);
 }
 
-// Writes typeName() of @p itemType as a JSON string; a plain type is read as it is.
+// Writes the type name of @p itemType, the URL's file name, as a JSON string; a plain type is
+// read as it is.
 void appendTypeName(std::string &json, const HtmlElementUtil::AttributeValue &itemType)
 {
     const std::string_view text = itemType.text();
-    const auto nameStart = plainTypeNameStart(text.data(), text.data() + text.size());
+    const auto nameStart = plainTypeNameStart(text);
     if (nameStart >= 0) {
         JsonText::appendUtf8String(json, text.substr(size_t(nameStart)));
         return;
     }
-    JsonText::appendString(json, typeName(itemType.toString()));
+    JsonText::appendString(json, QUrl(itemType.toString()).fileName(QUrl::FullyDecoded));
 }
 
 // Names of one itemprop text beyond these are left out: every name repeats the value, and a
@@ -389,6 +362,8 @@ public:
 
     /// Reads the properties of @p item; false when it has none.
     bool read(const HtmlElement &item);
+    /// Adds the type of the item read, from its itemtype, after all other properties.
+    void addType() { addType(m_read); }
     /// Adds a string property to the item read, after all others.
     void addProperty(const char *name, const QString &value);
     /// The item read, with the properties added.
@@ -412,6 +387,7 @@ private:
 
     void openItem(const HtmlElement &element, int depth);
     void beginMember(Item &item, std::string_view name);
+    void addType(Item &item);
     void closeItem(const Item &item);
     void finishNestedItem(Item &item);
     QJsonObject parseItem(const Item &item) const;
@@ -508,10 +484,15 @@ bool MicrodataItemText::read(const HtmlElement &element)
     return !m_read.members.isEmpty();
 }
 
-void MicrodataItemText::finishNestedItem(Item &item)
+void MicrodataItemText::addType(Item &item)
 {
     beginMember(item, "@type");
     appendTypeName(m_json, HtmlElementUtil::attributeValue(item.element, "itemtype"));
+}
+
+void MicrodataItemText::finishNestedItem(Item &item)
+{
+    addType(item);
     closeItem(item);
     Item finished = std::move(item);
     m_items.pop_back();
@@ -579,13 +560,13 @@ QJsonObject MicrodataItemText::toObject()
     return parseItem(m_read);
 }
 
-void collectMicrodataItem(const HtmlElement &element, const QString &itemType, QJsonArray &result)
+void collectMicrodataItem(const HtmlElement &element, QJsonArray &result)
 {
     MicrodataItemText item(result);
     if (!item.read(element)) {
         return;
     }
-    item.addProperty("@type", typeName(itemType));
+    item.addType();
     // An item placed outside the one it belongs to refers to the last one collected. Something
     // else that a JSON-LD block left last is not overwritten.
     const QString itemProp = element.attribute(QStringLiteral("itemprop"));
@@ -594,9 +575,11 @@ void collectMicrodataItem(const HtmlElement &element, const QString &itemType, Q
         result.push_back(item.toObject());
         return;
     }
-    auto last = result.last().toObject();
+    // Taken out of the array while it changes: shared with the array, the object would be copied
+    // whole for every item that a page places after it.
+    QJsonObject last = result.takeAt(result.size() - 1).toObject();
     last.insert(itemProp, item.toObject());
-    result[result.size() - 1] = last;
+    result.push_back(last);
 }
 
 // JSON-LD blocks and top-level microdata items below @p root, in document order.
@@ -608,9 +591,8 @@ QJsonArray collectStructuredData(const HtmlElement &root)
             parseLdJsonTolerant(HtmlElementUtil::contentUtf8(element), result);
             return false;
         }
-        const QString itemType = schemaOrgItemType(element);
-        if (!itemType.isEmpty()) {
-            collectMicrodataItem(element, itemType, result);
+        if (isSchemaOrgItemType(HtmlElementUtil::attributeValue(element, "itemtype"))) {
+            collectMicrodataItem(element, result);
             return false;
         }
         return true;
