@@ -124,8 +124,8 @@ QByteArray ticketPages(int pageCount)
 }
 
 // The library's own walk: open, the text of every page, every image converted as the PDF
-// processor asks for it. Gives the number of images converted, or -1 with the benchmark's error
-// set when the document does not open or an image does not convert.
+// processor asks for it. Gives the number of images converted (a colour image is rejected, not
+// converted), or -1 with the benchmark's error set when the document does not open.
 int readEveryPage(benchmark::State &state, const QByteArray &data)
 {
     std::unique_ptr<PdfDocument> document(PdfDocument::fromData(data));
@@ -140,11 +140,9 @@ int readEveryPage(benchmark::State &state, const QByteArray &data)
         for (int j = 0; j < page.imageCount(); ++j) {
             auto image = page.image(j);
             image.setLoadingHints(PdfImage::RejectColourImage | PdfImage::LoadAsGreyscale);
-            if (image.image().isNull()) {
-                state.SkipWithError("an image did not convert");
-                return -1;
+            if (!image.image().isNull()) {
+                ++images;
             }
-            ++images;
         }
     }
     return images;
@@ -158,6 +156,11 @@ void ticketPagesThroughLibrary(benchmark::State &state)
     for (auto _ : state) {
         images = readEveryPage(state, data);
         if (images < 0) {
+            return;
+        }
+        // Every page's code is grey.
+        if (images != state.range(0)) {
+            state.SkipWithError("an image did not convert");
             return;
         }
     }

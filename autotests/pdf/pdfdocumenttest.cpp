@@ -7,6 +7,7 @@
 
 #include <GlobalParams.h>
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
@@ -764,6 +765,48 @@ private Q_SLOTS:
         QCOMPARE(qGray(converted.pixel(2999, 0)), 0);
         QCOMPARE(qGray(converted.pixel(0, 1)), 255);
         QCOMPARE(qGray(converted.pixel(2999, 2999)), 255);
+    }
+
+    // JPEG images, as PDF writers embed photos and scanned codes: dark left half, light right half.
+    void testJpegImage_data()
+    {
+        QTest::addColumn<QImage::Format>("sourceFormat");
+        QTest::addColumn<QByteArray>("colourSpace");
+        QTest::newRow("grey") << QImage::Format_Grayscale8 << QByteArray("/DeviceGray");
+        QTest::newRow("rgb") << QImage::Format_RGB32 << QByteArray("/DeviceRGB");
+    }
+
+    void testJpegImage()
+    {
+        QFETCH(QImage::Format, sourceFormat);
+        QFETCH(QByteArray, colourSpace);
+        QImage source(64, 32, sourceFormat);
+        source.fill(Qt::white);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width() / 2; ++x) {
+                source.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(source.save(&buffer, "JPEG", 100));
+
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Im1")] = writer.addStream("/Type /XObject /Subtype /Image /Width 64 /Height 32 /ColorSpace "
+                + colourSpace + " /BitsPerComponent 8 /Filter /DCTDecode",
+            jpeg);
+        page.content = drawImage("Im1", QTransform(128, 0, 0, 64, 50, 600));
+        writer.addPage(page);
+        auto document = open(writer);
+        QVERIFY(document);
+        const auto pixels = document->page(0).image(0).image();
+        QCOMPARE(pixels.size(), QSize(64, 32));
+        for (const int y : {0, 16, 31}) {
+            QVERIFY2(qGray(pixels.pixel(8, y)) < 0x40, qPrintable(QString::number(y)));
+            QVERIFY2(qGray(pixels.pixel(56, y)) > 0xc0, qPrintable(QString::number(y)));
+        }
     }
 
     // One document decodes a bounded number of pixels, however small its file.

@@ -203,8 +203,9 @@ QImage readRaster(Stream *stream, const Internal::PdfRasterRecord &record, GfxIm
     imageStream.reset();
     int y = 0;
     for (; y < sourceHeight; ++y) {
-        // poppler pads a short stream without end; the rest of the image stays white.
-        if (stream->lookChar() == EOF) {
+        // poppler pads a short stream without end; the rest of the image stays white. A JPEG
+        // stream reads as ended until its first row is decoded, so that row is always read.
+        if (y > 0 && stream->lookChar() == EOF) {
             break;
         }
         const unsigned char *row = imageStream.getLine();
