@@ -419,6 +419,23 @@ void putDigits(char *out, int digits, int number)
     }
 }
 
+// Fills the "0000-00-00" at @p out. Both helpers are inline: left to itself, the compiler calls
+// them out of line for every value written.
+inline void putIsoDate(char *out, int year, int month, int day)
+{
+    putDigits(out, 4, year);
+    putDigits(out + 5, 2, month);
+    putDigits(out + 8, 2, day);
+}
+
+// Fills the "00:00:00" at @p out.
+inline void putIsoTime(char *out, const QTime &time)
+{
+    putDigits(out, 2, time.hour());
+    putDigits(out + 3, 2, time.minute());
+    putDigits(out + 6, 2, time.second());
+}
+
 // Dates, times and date-times as strings of their toString(Qt::ISODate), which formats each part
 // through a printf of its own; Qt's call for what they write otherwise (years beyond 1-9999,
 // offsets of 100 hours and more, invalid values).
@@ -433,9 +450,7 @@ void TextWriter::writeIsoDate(const QDate &date)
         return;
     }
     char text[] = "\"0000-00-00\"";
-    putDigits(text + 1, 4, year);
-    putDigits(text + 6, 2, month);
-    putDigits(text + 9, 2, day);
+    putIsoDate(text + 1, year, month, day);
     json.append(text, sizeof(text) - 1);
 }
 
@@ -446,9 +461,7 @@ void TextWriter::writeIsoTime(const QTime &time)
         return;
     }
     char text[] = "\"00:00:00\"";
-    putDigits(text + 1, 2, time.hour());
-    putDigits(text + 4, 2, time.minute());
-    putDigits(text + 7, 2, time.second());
+    putIsoTime(text + 1, time);
     json.append(text, sizeof(text) - 1);
 }
 
@@ -467,14 +480,9 @@ void TextWriter::writeIsoDateTime(const QDateTime &dateTime)
         writeString(dateTime.toString(Qt::ISODate));
         return;
     }
-    const QTime time = dateTime.time();
     char text[] = "\"0000-00-00T00:00:00+00:00\"";
-    putDigits(text + 1, 4, year);
-    putDigits(text + 6, 2, month);
-    putDigits(text + 9, 2, day);
-    putDigits(text + 12, 2, time.hour());
-    putDigits(text + 15, 2, time.minute());
-    putDigits(text + 18, 2, time.second());
+    putIsoDate(text + 1, year, month, day);
+    putIsoTime(text + 12, dateTime.time());
     int length = 20;
     if (spec == Qt::UTC) {
         text[length++] = 'Z';
