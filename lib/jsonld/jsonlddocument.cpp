@@ -17,6 +17,18 @@
 
 namespace Trivaro {
 
+QString Internal::bareClassName(const QMetaObject *metaObject)
+{
+    const QByteArray qualifiedName(metaObject->className());
+    const int separator = qualifiedName.indexOf("::");
+    return QString::fromUtf8(separator < 0 ? qualifiedName : qualifiedName.mid(separator + 2));
+}
+
+bool Internal::isOwnClass(const QMetaObject *metaObject)
+{
+    return qstrncmp(metaObject->className(), "Trivaro::", 9) == 0;
+}
+
 static QString typeNameOf(const QMetaObject *metaObject, const void *gadget)
 {
     const int classNameIndex = metaObject->indexOfProperty("className");
@@ -26,17 +38,14 @@ static QString typeNameOf(const QMetaObject *metaObject, const void *gadget)
             return className;
         }
     }
-    const QByteArray qualifiedName(metaObject->className());
-    const int separator = qualifiedName.indexOf("::");
-    return QString::fromUtf8(separator < 0 ? qualifiedName : qualifiedName.mid(separator + 2));
+    return Internal::bareClassName(metaObject);
 }
 
 static QJsonValue enumerationToJson(const QMetaObject *metaObject, const QMetaProperty &property, const void *gadget)
 {
     const int value = property.readOnGadget(gadget).toInt();
     const QString key = QString::fromUtf8(property.enumerator().valueToKey(value));
-    // Our own enumerations are schema.org values; foreign gadgets keep their bare keys.
-    if (qstrncmp(metaObject->className(), "Trivaro::", 9) == 0) {
+    if (Internal::isOwnClass(metaObject)) {
         return QString(SchemaOrg::Prefix + key);
     }
     return key;

@@ -27,6 +27,13 @@ TRIVARO_AUTOTEST_EXPORT const JsonLdTypeEntry *findJsonLdType(QStringView typeNa
 /// enumerations have meta-objects too, but their data is no gadget).
 const QMetaObject *gadgetMetaObject(int userType);
 
+/// The class name of @p metaObject without its namespace: the "@type" a value of the class is
+/// written with where its "className" property names none.
+QString bareClassName(const QMetaObject *metaObject);
+/// True for our own classes, whose enumeration values are written as schema.org terms; foreign
+/// gadgets keep their bare keys.
+bool isOwnClass(const QMetaObject *metaObject);
+
 }
 
 namespace JsonLdDocument {

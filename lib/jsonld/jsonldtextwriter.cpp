@@ -75,7 +75,8 @@ class ClassLayout
 {
 public:
     explicit ClassLayout(const QMetaObject *metaObject)
-        : m_ownClass(qstrncmp(metaObject->className(), "Trivaro::", 9) == 0)
+        : m_bareClassName(Internal::bareClassName(metaObject))
+        , m_ownClass(Internal::isOwnClass(metaObject))
     {
         const bool isGadgetClass = !metaObject->inherits(&QObject::staticMetaObject);
         std::unordered_set<std::string> names;
@@ -113,14 +114,10 @@ public:
                 m_className.bindMetacall(isGadgetClass);
             }
         }
-        const QByteArray qualifiedName(metaObject->className());
-        const int separator = qualifiedName.indexOf("::");
-        m_bareClassName = QString::fromUtf8(separator < 0 ? qualifiedName : qualifiedName.mid(separator + 2));
     }
 
     const std::vector<StoredProperty> &properties() const { return m_properties; }
     bool repeatsNames() const { return m_repeatsNames; }
-    // Schema.org enumerations are ours; foreign gadgets keep their bare keys.
     bool isOwnClass() const { return m_ownClass; }
 
     QString typeName(const void *gadget) const
