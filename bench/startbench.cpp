@@ -5,6 +5,8 @@
 // Wall-clock time per run; the machine's load shows in it, so compare builds back to back:
 // TRIVARO_START_BENCH_PROGRAM names another build's program to run instead of this tree's.
 
+#include "support/elbsamples.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -68,9 +70,6 @@ QByteArray mailWithAttachment(const QByteArray &pdf)
         + pdf.toBase64() + QByteArrayLiteral("\n--part--\n");
 }
 
-// An ELB ticket with one segment, as the ELB decoder tests write it.
-constexpr char elbTicket[] = "eTK1ABC1231234567890211FUTUREUSE1AD02013360005010" "8727110002009531SC120050120452TAR1XY";
-
 struct Inputs
 {
     QTemporaryDir directory;
@@ -93,7 +92,7 @@ const Inputs &inputs()
         const auto pdf = ticketPdf();
         inputs.pdf = write(QStringLiteral("ticket.pdf"), pdf);
         inputs.mailWithPdf = write(QStringLiteral("ticket.eml"), mailWithAttachment(pdf));
-        inputs.elb = write(QStringLiteral("elb.txt"), QByteArray(elbTicket));
+        inputs.elb = write(QStringLiteral("elb.txt"), Trivaro::Test::ElbSamples::elbTicket());
         return true;
     }();
     Q_UNUSED(written)

@@ -53,21 +53,50 @@ static ExtractorDocumentNode createNodeWith(const ProcessorRegistry::Entry &entr
     return node;
 }
 
-// The first processor that recognises the data and parses it; a null node when none does.
-static ExtractorDocumentNode probe(
-    const std::vector<ProcessorRegistry::Entry> &entries, const QByteArray &data, QStringView fileName)
+namespace {
+// Parses the data with each processor at most once: the probes, the file name and the content's
+// type may all lead to the same one, and data it could not read it would not read again either,
+// at the same cost.
+class NodeParser
 {
-    for (const auto &entry : entries) {
-        if (!entry.processor->canHandle(data, fileName)) {
-            continue;
+public:
+    explicit NodeParser(const QByteArray &data)
+        : m_data(data)
+    { }
+
+    ExtractorDocumentNode parseWith(const ProcessorRegistry::Entry &entry)
+    {
+        for (const auto &failed : m_failed) {
+            if (failed.processor() == entry.processor && failed.mimeType() == entry.mimeType) {
+                return failed;
+            }
         }
-        auto node = entry.processor->nodeFromData(data);
-        if (!node.content().isNull()) {
-            assignProcessor(node, entry);
-            return node;
+        auto node = createNodeWith(entry, m_data);
+        if (node.content().isNull()) {
+            m_failed.push_back(node);
         }
+        return node;
     }
-    return {};
+
+    // The first processor that recognises the data and parses it; a null node when none does.
+    ExtractorDocumentNode probe(const std::vector<ProcessorRegistry::Entry> &entries, QStringView fileName)
+    {
+        for (const auto &entry : entries) {
+            if (!entry.processor->canHandle(m_data, fileName)) {
+                continue;
+            }
+            auto node = parseWith(entry);
+            if (!node.content().isNull()) {
+                return node;
+            }
+        }
+        return {};
+    }
+
+private:
+    const QByteArray &m_data;
+    std::vector<ExtractorDocumentNode> m_failed;
+};
 }
 
 ExtractorDocumentNodeFactory::ExtractorDocumentNodeFactory()
@@ -100,12 +129,10 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
     }
 
     QString type = mimeType.toString();
-    // What the file name pointed to, when its processor could not read the data.
-    const ProcessorRegistry::Entry *failedByName = nullptr;
-    ExtractorDocumentNode failedNode;
+    NodeParser parser(data);
     if (type.isEmpty()) {
         for (const auto *entries : { &d->registry->probeProcessors(), &d->registry->fallbackProbeProcessors() }) {
-            auto node = probe(*entries, data, fileName);
+            auto node = parser.probe(*entries, fileName);
             if (!node.isNull()) {
                 return node;
             }
@@ -116,20 +143,17 @@ ExtractorDocumentNode ExtractorDocumentNodeFactory::createNodeFromData(
         QMimeDatabase db;
         if (!fileName.isEmpty()) {
             if (const auto entry = d->registry->find(db.mimeTypeForFileNameAndData(fileName.toString(), data).name())) {
-                auto node = createNodeWith(*entry, data);
+                auto node = parser.parseWith(*entry);
                 if (!node.content().isNull()) {
                     return node;
                 }
-                failedByName = entry;
-                failedNode = std::move(node);
             }
         }
         type = db.mimeTypeForData(data).name();
     }
 
     if (const auto entry = d->registry->find(type)) {
-        // Parsing the same data with the same processor again would fail again, at the same cost.
-        return entry == failedByName ? failedNode : createNodeWith(*entry, data);
+        return parser.parseWith(*entry);
     }
     qCDebug(generalLogCategory) << "No document processor found for mimetype" << type;
     return {};

@@ -21,7 +21,7 @@ PdfDocument::~PdfDocument() = default;
 PdfDocument *PdfDocument::fromData(const QByteArray &data, QObject *parent)
 {
     // Looked up once: the module stays loaded for the process.
-    static const auto open = reinterpret_cast<Internal::PdfDocumentOpener>(Internal::moduleFunction("pdf", TRIVARO_PDF_OPENER_ENTRY));
+    static const auto open = Internal::moduleFunction<Internal::PdfDocumentOpener>("pdf", TRIVARO_PDF_OPENER_ENTRY);
     if (!open) {
         return nullptr;
     }

@@ -23,7 +23,8 @@ const std::string &libraryPath()
 {
     static const std::string path = [] {
         Dl_info info {};
-        if (!dladdr(reinterpret_cast<void *>(&moduleFunction), &info) || !info.dli_fname || !*info.dli_fname) {
+        // Any function of this library names its file.
+        if (!dladdr(reinterpret_cast<void *>(&libraryPath), &info) || !info.dli_fname || !*info.dli_fname) {
             return std::string();
         }
         if (info.dli_fname[0] == '/') {

@@ -10,4 +10,11 @@ namespace Trivaro::Internal {
 /// until the process ends.
 void *moduleFunction(const char *module, const char *symbol);
 
+/// moduleFunction() as the type @p Function the module exports it with.
+template<typename Function>
+Function moduleFunction(const char *module, const char *symbol)
+{
+    return reinterpret_cast<Function>(moduleFunction(module, symbol));
+}
+
 }

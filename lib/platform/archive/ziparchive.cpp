@@ -15,8 +15,7 @@ namespace {
 std::unique_ptr<Internal::ZipArchiveSource> createSource(const QString &fileName, QIODevice *device)
 {
     // Looked up once: the module stays loaded for the process.
-    static const auto create = reinterpret_cast<Internal::ZipArchiveCreator>(
-        Trivaro::Internal::moduleFunction("zip", TRIVARO_ZIP_ARCHIVE_ENTRY));
+    static const auto create = Trivaro::Internal::moduleFunction<Internal::ZipArchiveCreator>("zip", TRIVARO_ZIP_ARCHIVE_ENTRY);
     return std::unique_ptr<Internal::ZipArchiveSource>(create ? create(fileName, device) : nullptr);
 }
 }

@@ -19,7 +19,7 @@ RsaPublicKey::RsaPublicKey(const QByteArray &modulus, const QByteArray &exponent
     : d(std::make_unique<Private>())
 {
     // Looked up once: the module stays loaded for the process.
-    static const auto create = reinterpret_cast<Internal::RsaKeyCreator>(Internal::moduleFunction("crypto", TRIVARO_RSA_KEY_ENTRY));
+    static const auto create = Internal::moduleFunction<Internal::RsaKeyCreator>("crypto", TRIVARO_RSA_KEY_ENTRY);
     if (!create) {
         d->errorText = QByteArrayLiteral("the crypto module cannot be loaded");
         return;

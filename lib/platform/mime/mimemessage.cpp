@@ -123,7 +123,7 @@ MimeMessage *MimeMessage::fromData(const QByteArray &data, QObject *parent)
     }
 
     // Looked up once: the module stays loaded for the process.
-    static const auto parse = reinterpret_cast<Internal::MimeMessageParser>(Internal::moduleFunction("mime", TRIVARO_MIME_PARSER_ENTRY));
+    static const auto parse = Internal::moduleFunction<Internal::MimeMessageParser>("mime", TRIVARO_MIME_PARSER_ENTRY);
     std::unique_ptr<Internal::MimePartSource> message(parse ? parse(normalized, isMbox) : nullptr);
     if (!message) {
         return nullptr;
