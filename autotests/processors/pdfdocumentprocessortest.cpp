@@ -122,6 +122,16 @@ QImage noiseImage(int variant)
     return image;
 }
 
+// @p count images of distinct grey noise drawn on @p page, named "Noise0" and on.
+void addNoiseImages(PdfWriter &writer, PdfWriter::Page &page, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "Noise" + QByteArray::number(i);
+        page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(i)));
+        page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
+    }
+}
+
 // A page scanned in colour: one image filling the page, a code on a yellowish paper, no text.
 QByteArray scannedPagePdf(const QImage &code)
 {
@@ -441,11 +451,7 @@ private Q_SLOTS:
 
         PdfWriter noise;
         PdfWriter::Page noisePage;
-        for (int i = 0; i < 60; ++i) {
-            const QByteArray name = "Noise" + QByteArray::number(i);
-            noisePage.images[name] = noise.addImage(PdfWriter::greyImage(noiseImage(i)));
-            noisePage.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
-        }
+        addNoiseImages(noise, noisePage, 60);
         noise.addPage(noisePage);
         QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
         QCOMPARE(expanded(noise.toByteArray()).childNodes().size(), 61);
@@ -457,11 +463,7 @@ private Q_SLOTS:
     {
         PdfWriter writer;
         PdfWriter::Page page;
-        for (int i = 0; i < 50; ++i) {
-            const QByteArray name = "Noise" + QByteArray::number(i);
-            page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(i)));
-            page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
-        }
+        addNoiseImages(writer, page, 50);
         page.images["Code"] = writer.addImage(PdfWriter::greyImage(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"))));
         page.content += drawImage("Code", QRectF(300, 300, 120, 120));
         writer.addPage(page);
