@@ -1,6 +1,7 @@
 #include "scantestprocessors.h"
 
 #include "barcode/barcodedecoder.h"
+#include "barcode/barcodedecoder_p.h"
 #include "datatypes/person.h"
 #include "datatypes/reservation.h"
 #include "engine/abstractextractor.h"
@@ -122,12 +123,13 @@ QImage noiseImage(int variant)
     return image;
 }
 
-// @p count images of distinct grey noise drawn on @p page, named "Noise0" and on.
-void addNoiseImages(PdfWriter &writer, PdfWriter::Page &page, int count)
+// @p count images of grey noise drawn on @p page, named "Noise0" and on: distinct ones, or
+// with @p copies as many objects of the same pixels.
+void addNoiseImages(PdfWriter &writer, PdfWriter::Page &page, int count, bool copies = false)
 {
     for (int i = 0; i < count; ++i) {
         const QByteArray name = "Noise" + QByteArray::number(i);
-        page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(i)));
+        page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(copies ? 0 : i)));
         page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
     }
 }
@@ -473,6 +475,20 @@ private Q_SLOTS:
         engine.setData(writer.toByteArray());
         engine.extract();
         QVERIFY(!nodeTree(engine.rootDocumentNode()).contains(QLatin1String("internal/qimage[text/plain]")));
+    }
+
+    // Copies of an image in objects of their own are scanned once, in the engine's walk as well.
+    void testCopiesScannedOnceInEngine()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        addNoiseImages(writer, page, 60, true);
+        writer.addPage(page);
+
+        ExtractorEngine engine;
+        engine.setData(writer.toByteArray());
+        engine.extract();
+        QCOMPARE(BarcodeDecoderPrivate::get(*engine.barcodeDecoder())->decodeCount, 1);
     }
 
     // The PDF fuzz targets and the engine target start from these: many distinct images behind
