@@ -237,7 +237,11 @@ void PdfExtractorOutputDevice::recordImage(GfxState *state, Object *ref, int wid
     image.isMask = isMask;
     image.format = format;
     if (colorMap) {
-        image.colours = std::make_shared<PopplerImageColours>(colorMap->copy());
+        auto &shared = colours[qMakePair(reference.num, reference.gen)];
+        if (!shared) {
+            shared = std::make_shared<PopplerImageColours>(colorMap->copy());
+        }
+        image.colours = shared;
     }
     image.transform = toTransform(state->getCTM());
     image.width = image.sourceWidth = width;
