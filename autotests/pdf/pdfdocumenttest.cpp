@@ -1,5 +1,6 @@
 #include "pdf/pdfdocument.h"
 #include "pdf/pdfimage.h"
+#include "pdf/pdfimage_p.h"
 #include "pdf/pdflink.h"
 #include "pdf/pdfpage.h"
 #include "support/messagecapture.h"
@@ -806,6 +807,30 @@ private Q_SLOTS:
         for (const int y : {0, 16, 31}) {
             QVERIFY2(qGray(pixels.pixel(8, y)) < 0x40, qPrintable(QString::number(y)));
             QVERIFY2(qGray(pixels.pixel(56, y)) > 0xc0, qPrintable(QString::number(y)));
+        }
+    }
+
+    // Each draw of an image is an image of the page, all with one copy of the colour map: a copy
+    // for each draw let a page drawing one image a great many times take gigabytes.
+    void testRepeatedDraws()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        page.images[QByteArrayLiteral("Im1")] = writer.addImage(rgbImage(4, 4, QByteArray("\x10\x80\xf0", 3)));
+        for (int i = 0; i < 3; ++i) {
+            page.content += drawImage("Im1", QTransform(40, 0, 0, 40, 50 + 50 * i, 600));
+        }
+        writer.addPage(page);
+        auto document = open(writer);
+        QVERIFY(document);
+        const auto pdfPage = document->page(0);
+        QCOMPARE(pdfPage.imageCount(), 3);
+        const auto first = pdfPage.image(0);
+        QVERIFY(PdfImagePrivate::get(first)->colours);
+        for (int i = 1; i < 3; ++i) {
+            const auto image = pdfPage.image(i);
+            QCOMPARE(image.transform().dx(), 50.0 + 50 * i);
+            QCOMPARE(PdfImagePrivate::get(image)->colours, PdfImagePrivate::get(first)->colours);
         }
     }
 

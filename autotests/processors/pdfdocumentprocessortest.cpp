@@ -1,6 +1,7 @@
 #include "scantestprocessors.h"
 
 #include "barcode/barcodedecoder.h"
+#include "barcode/barcodedecoder_p.h"
 #include "datatypes/person.h"
 #include "datatypes/reservation.h"
 #include "engine/abstractextractor.h"
@@ -120,6 +121,17 @@ QImage noiseImage(int variant)
         }
     }
     return image;
+}
+
+// @p count images of grey noise drawn on @p page, named "Noise0" and on: distinct ones, or
+// with @p copies as many objects of the same pixels.
+void addNoiseImages(PdfWriter &writer, PdfWriter::Page &page, int count, bool copies = false)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "Noise" + QByteArray::number(i);
+        page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(copies ? 0 : i)));
+        page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
+    }
 }
 
 // A page scanned in colour: one image filling the page, a code on a yellowish paper, no text.
@@ -441,11 +453,7 @@ private Q_SLOTS:
 
         PdfWriter noise;
         PdfWriter::Page noisePage;
-        for (int i = 0; i < 60; ++i) {
-            const QByteArray name = "Noise" + QByteArray::number(i);
-            noisePage.images[name] = noise.addImage(PdfWriter::greyImage(noiseImage(i)));
-            noisePage.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
-        }
+        addNoiseImages(noise, noisePage, 60);
         noise.addPage(noisePage);
         QTest::ignoreMessage(QtWarningMsg, "Too many images to scan for barcodes in this PDF, skipping the rest");
         QCOMPARE(expanded(noise.toByteArray()).childNodes().size(), 61);
@@ -457,11 +465,7 @@ private Q_SLOTS:
     {
         PdfWriter writer;
         PdfWriter::Page page;
-        for (int i = 0; i < 50; ++i) {
-            const QByteArray name = "Noise" + QByteArray::number(i);
-            page.images[name] = writer.addImage(PdfWriter::greyImage(noiseImage(i)));
-            page.content += drawImage(name, QRectF(10 + i, 10, 100, 100));
-        }
+        addNoiseImages(writer, page, 50);
         page.images["Code"] = writer.addImage(PdfWriter::greyImage(BarcodeWriter::textImage(BarcodeDecoder::QRCode, QStringLiteral("hello world"))));
         page.content += drawImage("Code", QRectF(300, 300, 120, 120));
         writer.addPage(page);
@@ -471,6 +475,20 @@ private Q_SLOTS:
         engine.setData(writer.toByteArray());
         engine.extract();
         QVERIFY(!nodeTree(engine.rootDocumentNode()).contains(QLatin1String("internal/qimage[text/plain]")));
+    }
+
+    // Copies of an image in objects of their own are scanned once, in the engine's walk as well.
+    void testCopiesScannedOnceInEngine()
+    {
+        PdfWriter writer;
+        PdfWriter::Page page;
+        addNoiseImages(writer, page, 60, true);
+        writer.addPage(page);
+
+        ExtractorEngine engine;
+        engine.setData(writer.toByteArray());
+        engine.extract();
+        QCOMPARE(BarcodeDecoderPrivate::get(*engine.barcodeDecoder())->decodeCount, 1);
     }
 
     // The PDF fuzz targets and the engine target start from these: many distinct images behind

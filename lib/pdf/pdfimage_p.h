@@ -17,6 +17,7 @@ public:
 
     static PdfImage create(PdfImagePrivate *d) { return PdfImage(d); }
     static PdfImagePrivate *get(PdfImage &image) { return image.d.data(); }
+    static const PdfImagePrivate *get(const PdfImage &image) { return image.d.constData(); }
 
     QImage load() const;
 

@@ -205,6 +205,9 @@ void PdfDocumentProcessor::expandWith(ExtractorDocumentNode &node, const Barcode
                 ExtractorEnginePrivate::markExpanded(imageNode);
                 continue;
             }
+            // A copy of an image scanned before holds that image, whose result the decoder has
+            // cached, so that the image processor does not scan the copy anew either.
+            imageNode.setContent(QVariant::fromValue(scanned));
             if (!ImageDocumentProcessor::scanImageForBarcodes(scanned, types, imageNode, context) && pdfImage.hasAspectRatioTransform()) {
                 const auto corrected = scanBudget.imageToScan(pdfImage.applyAspectRatioTransform(scanned));
                 if (!corrected.isNull()) {

@@ -20,6 +20,9 @@ constexpr qint64 maximumImagePixels = 25'000'000;
 // A vector picture holds at most 5400 path elements; a page drawing a hundred times that is
 // artwork, and recording all of it would let a small compressed content stream take gigabytes.
 constexpr qint64 maximumRecordedPathElements = 540'000;
+// A ticket page draws a few dozen images; a page drawing a hundred thousand repeats a tile
+// without end, and recording every draw would let a small compressed content stream take gigabytes.
+constexpr int maximumRecordedImages = 100'000;
 
 QTransform toTransform(const double *ctm)
 {
@@ -203,7 +206,7 @@ void PdfExtractorOutputDevice::drawMaskedImage(GfxState *state, Object *ref, Str
 
 void PdfExtractorOutputDevice::recordImage(GfxState *state, Object *ref, int width, int height, GfxImageColorMap *colorMap, bool isMask)
 {
-    if (!ref || !ref->isRef()) {
+    if (!ref || !ref->isRef() || images.size() >= maximumRecordedImages) {
         return;
     }
     if (colorMap ? !colorMap->isOk() : !isMask) {
@@ -237,7 +240,11 @@ void PdfExtractorOutputDevice::recordImage(GfxState *state, Object *ref, int wid
     image.isMask = isMask;
     image.format = format;
     if (colorMap) {
-        image.colours = std::make_shared<PopplerImageColours>(colorMap->copy());
+        auto &shared = colours[qMakePair(reference.num, reference.gen)];
+        if (!shared) {
+            shared = std::make_shared<PopplerImageColours>(colorMap->copy());
+        }
+        image.colours = shared;
     }
     image.transform = toTransform(state->getCTM());
     image.width = image.sourceWidth = width;

@@ -2,7 +2,12 @@
 
 #include "pdf/pdfdocumentsource_p.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <TextOutputDev.h>
+
+#include <memory>
 
 namespace Trivaro {
 
@@ -34,6 +39,10 @@ public:
 
 private:
     qint64 recordedPathElements = 0;
+    // The colour map of each image object drawn so far. Drawing an object again (a logo, the tile
+    // of a pattern) shares the first copy, as its decoded pixels are shared by object anyway:
+    // a copy for every draw let a small content stream take gigabytes.
+    QHash<QPair<int, int>, std::shared_ptr<const Internal::PdfImageColours>> colours;
 
     void recordImage(GfxState *state, Object *ref, int width, int height, GfxImageColorMap *colorMap, bool isMask);
     void recordFill(GfxState *state, Qt::FillRule fillRule);
