@@ -313,14 +313,6 @@ void applyIdentifier(TrainStation &station, const QString &identifier)
     }
 }
 
-// A return station named like an outward one is that station.
-void applyIdentifierOfSameStation(TrainStation &station, const TrainStation &other)
-{
-    if (!station.name().isEmpty() && station.name() == other.name()) {
-        applyIdentifier(station, other.identifier());
-    }
-}
-
 enum class End { Departure, Arrival };
 
 // Later records win over earlier ones: the layout is overridden by 0080BL, which FCB overrides.
@@ -376,15 +368,28 @@ TrainStation returnStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, 
     if (rct2.isValid()) {
         applyName(station, departure ? rct2.returnDepartureStation() : rct2.returnArrivalStation());
     }
-    // The return trip starts where the outward one ends.
-    const auto outbound = outboundStation(parser, rct2, fcb, departure ? End::Arrival : End::Departure);
+    // A return station named like an outward one is that station, the return trip starting where
+    // the outward one ends. The outward station is read at most once, and only for a named return
+    // station: most tickets name none, and reading it costs as much as the rest.
+    std::optional<TrainStation> outbound;
+    const auto applyIdentifierOfSameStation = [&] {
+        if (station.name().isEmpty()) {
+            return;
+        }
+        if (!outbound) {
+            outbound = outboundStation(parser, rct2, fcb, departure ? End::Arrival : End::Departure);
+        }
+        if (station.name() == outbound->name()) {
+            applyIdentifier(station, outbound->identifier());
+        }
+    };
     const Vendor0080BLBlock bl(parser.findBlock(Vendor0080BLBlock::RecordId));
     if (bl.isValid()) {
         const auto nameBlock = bl.findSubBlock(departure ? "017" : "018");
         if (!nameBlock.isNull()) {
             applyName(station, nameBlock.toString());
         }
-        applyIdentifierOfSameStation(station, outbound);
+        applyIdentifierOfSameStation();
     }
     const auto document = firstDocument(fcb);
     if (document.isValid()) {
@@ -396,7 +401,7 @@ TrainStation returnStation(const Uic9183Parser &parser, const Rct2Ticket &rct2, 
                 applyIdentifier(station, departure ? FcbUtil::fromStationIdentifier(openTicket->stationCodeTable(), route)
                                                    : FcbUtil::toStationIdentifier(openTicket->stationCodeTable(), route));
             } else {
-                applyIdentifierOfSameStation(station, outbound);
+                applyIdentifierOfSameStation();
             }
         }
         FcbUtil::applyGermanStationRule(station);
