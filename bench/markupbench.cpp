@@ -89,6 +89,22 @@ QByteArray attachedItemsDocument(int count)
     return htmlPage({}, body);
 }
 
+// A JSON-LD object of @p count members followed by @p count top-level items that belong to it,
+// each under a name that sorts before all of its members.
+QByteArray attachedToWideItemDocument(int count)
+{
+    QByteArray json = "{\"@type\": \"Event\"";
+    for (int i = 0; i < count; ++i) {
+        json += ", \"z" + QByteArray::number(i) + "\": 1";
+    }
+    QByteArray body = "<script type=\"application/ld+json\">" + json + "}</script>";
+    for (int i = 0; i < count; ++i) {
+        body += "<div itemprop=\"a" + QByteArray::number(i)
+            + "\" itemscope itemtype=\"http://schema.org/Place\"><meta itemprop=\"name\" content=\"Room\"/></div>\n";
+    }
+    return htmlPage({}, body);
+}
+
 QJsonArray structuredData(const ExtractorDocumentNodeFactory &factory, const QByteArray &html)
 {
     auto node = factory.createNode(html, {}, u"text/html");
@@ -173,16 +189,28 @@ void parseBySizeBare(benchmark::State &state)
 }
 BENCHMARK(parseBySizeBare)->RangeMultiplier(4)->Range(2, 512)->Unit(benchmark::kMicrosecond);
 
-void processAttachedItems(benchmark::State &state)
+// The structured data of a page that @p document generates for state.range(0) items.
+void processGeneratedItems(benchmark::State &state, QByteArray (*document)(int))
 {
-    const auto html = attachedItemsDocument(int(state.range(0)));
+    const auto html = document(int(state.range(0)));
     const ExtractorDocumentNodeFactory factory;
     for (auto _ : state) {
         benchmark::DoNotOptimize(structuredData(factory, html));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void processAttachedItems(benchmark::State &state)
+{
+    processGeneratedItems(state, attachedItemsDocument);
+}
 BENCHMARK(processAttachedItems)->RangeMultiplier(4)->Range(256, 4096)->Unit(benchmark::kMicrosecond);
+
+void processItemsAttachedToWideItem(benchmark::State &state)
+{
+    processGeneratedItems(state, attachedToWideItemDocument);
+}
+BENCHMARK(processItemsAttachedToWideItem)->RangeMultiplier(4)->Range(256, 4096)->Unit(benchmark::kMicrosecond);
 
 // Writes the mail parts as numbered files into @p directory, for the peer comparison.
 int writeInputs(const char *directory)

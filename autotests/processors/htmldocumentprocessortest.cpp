@@ -270,6 +270,24 @@ private Q_SLOTS:
                           "\"FoodEstablishmentReservation\", \"reservationNumber\": "
                           "\"T7\", \"reservationFor\": {\"@type\": "
                           "\"FoodEstablishment\", \"name\": \"Bistro\"}}]");
+        // Set into the last item collected before each of them: names repeated, a member of the
+        // name replaced, and after an item that one of them holds without a name.
+        QTest::newRow("many top-level items with itemprop") << QStringLiteral(
+            "<div itemscope itemtype='http://schema.org/Event'><meta itemprop='name' content='Gala'/></div>"
+            "<div itemprop='x' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='1'/></div>"
+            "<div itemprop='a' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='2'/></div>"
+            "<div itemprop='x' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='3'/></div>"
+            "<div itemprop='name' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='N'/></div>"
+            "<script type='application/ld+json'>{\"@type\": \"Thing\", \"k\": \"v\", \"z\": \"w\"}</script>"
+            "<div itemprop='k' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='4'/></div>"
+            "<div itemprop='y' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='5'/>"
+            "<div itemscope itemtype='http://schema.org/Person'><meta itemprop='name' content='H'/></div></div>"
+            "<div itemprop='b' itemscope itemtype='http://schema.org/Place'><meta itemprop='name' content='6'/></div>")
+            << QByteArray("[{\"@context\": \"http://schema.org\", \"@type\": \"Event\", \"name\": {\"@type\": \"Place\", \"name\": \"N\"}, "
+                          "\"a\": {\"@type\": \"Place\", \"name\": \"2\"}, \"x\": {\"@type\": \"Place\", \"name\": \"3\"}}, "
+                          "{\"@type\": \"Thing\", \"k\": {\"@type\": \"Place\", \"name\": \"4\"}, \"z\": \"w\"}, "
+                          "{\"@type\": \"Person\", \"name\": \"H\", \"y\": {\"@type\": \"Place\", \"name\": \"5\"}, "
+                          "\"b\": {\"@type\": \"Place\", \"name\": \"6\"}}]");
         QTest::newRow("first top-level item with itemprop") << QStringLiteral(
             "<div itemprop='reservationFor' itemscope itemtype='http://schema.org/FoodEstablishment'><meta itemprop='name' "
             "content='Bistro'/></div>")

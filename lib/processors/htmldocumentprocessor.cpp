@@ -560,7 +560,57 @@ QJsonObject MicrodataItemText::toObject()
     return parseItem(m_read);
 }
 
-void collectMicrodataItem(const HtmlElement &element, QJsonArray &result)
+// Top-level items placed outside the one they belong to, set into it together when items start
+// to belong to another one or the page ends. The object is built anew in the order of the names, so that
+// each member lands at its end: set one by one, each item would move all the members after
+// its name, the more of them the more items a page places after it.
+class AttachedItems
+{
+public:
+    /// Sets @p item under @p name into result[@p index] when flushed; a later item of a name
+    /// replaces an earlier one, and an item replaces a member of its name.
+    void add(QJsonArray &result, int index, const QString &name, const QJsonObject &item)
+    {
+        if (index != m_index) {
+            flush(result);
+            m_index = index;
+        }
+        m_items.emplace_back(name, item);
+    }
+
+    void flush(QJsonArray &result)
+    {
+        if (m_items.empty()) {
+            return;
+        }
+        // Sorted stably, a later item of a name is set after, and over, an earlier one.
+        std::stable_sort(m_items.begin(), m_items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        const QJsonObject target = result.at(m_index).toObject();
+        QJsonObject merged;
+        auto item = m_items.cbegin();
+        for (auto member = target.begin(); member != target.end(); ++member) {
+            const QString key = member.key();
+            for (; item != m_items.cend() && item->first < key; ++item) {
+                merged.insert(item->first, item->second);
+            }
+            // An item of the name set already stays; one set later replaces the member.
+            if (!merged.contains(key)) {
+                merged.insert(key, member.value());
+            }
+        }
+        for (; item != m_items.cend(); ++item) {
+            merged.insert(item->first, item->second);
+        }
+        result.replace(m_index, merged);
+        m_items.clear();
+    }
+
+private:
+    int m_index = -1;
+    std::vector<std::pair<QString, QJsonObject>> m_items;
+};
+
+void collectMicrodataItem(const HtmlElement &element, QJsonArray &result, AttachedItems &attached)
 {
     MicrodataItemText item(result);
     if (!item.read(element)) {
@@ -575,28 +625,26 @@ void collectMicrodataItem(const HtmlElement &element, QJsonArray &result)
         result.push_back(item.toObject());
         return;
     }
-    // Taken out of the array while it changes: shared with the array, the object would be copied
-    // whole for every item that a page places after it.
-    QJsonObject last = result.takeAt(result.size() - 1).toObject();
-    last.insert(itemProp, item.toObject());
-    result.push_back(last);
+    attached.add(result, result.size() - 1, itemProp, item.toObject());
 }
 
 // JSON-LD blocks and top-level microdata items below @p root, in document order.
 QJsonArray collectStructuredData(const HtmlElement &root)
 {
     QJsonArray result;
-    forEachElement(root, [&result](const HtmlElement &element) {
+    AttachedItems attached;
+    forEachElement(root, [&result, &attached](const HtmlElement &element) {
         if (isJsonLdScript(element)) {
             parseLdJsonTolerant(HtmlElementUtil::contentUtf8(element), result);
             return false;
         }
         if (isSchemaOrgItemType(HtmlElementUtil::attributeValue(element, "itemtype"))) {
-            collectMicrodataItem(element, result);
+            collectMicrodataItem(element, result, attached);
             return false;
         }
         return true;
     });
+    attached.flush(result);
     return result;
 }
 
